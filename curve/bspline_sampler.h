@@ -1,0 +1,52 @@
+// Samples the clamped uniform cubic B-spline over the four control points.
+//
+// The curve is made of five cubic segments. Segment s (s = -2 .. 2) is governed by the control
+// points at indices s, s+1, s+2, s+3, read through the clamped look-up, so the five segments see
+//   (P0 P0 P0 P1) (P0 P0 P1 P2) (P0 P1 P2 P3) (P1 P2 P3 P3) (P2 P3 P3 P3).
+// Repeating each end point three times is what pins the curve to P0 and P3.
+#pragma once
+
+#include <cstdint>
+
+#include "control_points.h"
+#include "point3.h"
+
+// The four uniform cubic B-spline weights at parameter t of a segment; they always sum to 1.
+struct BasisWeights {
+  float b0;  // weight of the segment's first point, A
+  float b1;  // ... of B
+  float b2;  // ... of C
+  float b3;  // ... of D
+};
+
+// Weights at parameter t, 0 <= t <= 1, in single precision.
+BasisWeights uniformCubicBasis(float t);
+
+// The point at parameter t of the segment governed by a, b, c, d: the weighted sum of the four,
+// coordinate by coordinate.
+Point3 segmentPoint(const Point3& a, const Point3& b, const Point3& c, const Point3& d, float t);
+
+// Computes the curve's vertices in order and hands each one to `emit` as soon as it is made.
+//
+// levelOfDetail: samples per segment, at least 2. Segment samples are t = j / levelOfDetail for
+//                j = 0 .. levelOfDetail-1, so t = 1 is never sampled and no join is repeated.
+// emit:          called as emit(const Point3&) once per vertex; the reference is valid only
+//                during the call. Nothing is stored or allocated here: the sink decides what
+//                becomes of each vertex.
+//
+// Guarantees: exactly 5 * levelOfDetail + 1 calls; the first vertex is P0 and the last is P3
+// exactly (the closing vertex is the table entry itself, where segment 5 would arrive at t = 1).
+template <typename Emit>
+void sampleClampedCurve(std::uint32_t levelOfDetail, Emit&& emit) {
+  for (std::int32_t s = -2; s <= 2; ++s) {
+    const Point3& a = controlPointAt(s);
+    const Point3& b = controlPointAt(s + 1);
+    const Point3& c = controlPointAt(s + 2);
+    const Point3& d = controlPointAt(s + 3);
+    for (std::uint32_t j = 0; j < levelOfDetail; ++j) {
+      const float t = static_cast<float>(j) / static_cast<float>(levelOfDetail);
+      emit(segmentPoint(a, b, c, d, t));
+    }
+  }
+  emit(controlPoints[3]);
+}

@@ -1,0 +1,49 @@
+// Sampling a curve must not touch the heap: it runs on every frame.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "bspline_sampler.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// Counts every allocation made through operator new anywhere in this test binary.
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+TEST(SampleClampedCurve, AllocatesNothing) {
+  float sum = 0.0f;  // keeps the vertices observable without storing them
+  const long before = allocations.load();
+  sampleClampedCurve(100000, [&](const Point3& p) { sum += p.x + p.y + p.z; });
+  const long after = allocations.load();
+  EXPECT_EQ(after - before, 0);
+  EXPECT_NE(sum, 0.0f);
+}
+
+TEST(SampleClampedCurve, CountingAllocatorSeesAllocations) {
+  // Guards the test above: a counter that never counted would pass it vacuously.
+  const long before = allocations.load();
+  auto* p = new int(7);
+  const long after = allocations.load();
+  delete p;
+  EXPECT_EQ(after - before, 1);
+}
+
+}  // namespace

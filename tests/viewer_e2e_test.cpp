@@ -1,0 +1,149 @@
+// The real bspline_viewer under Xvfb, driven as a user and a window manager drive it.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bspline_sampler.h"
+#include "control_points.h"
+#include "projection_oracle.h"
+#include "viewer_process.h"
+#include "x_session.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* title = "Clamped B-Spline Curve: +/- to Change Level of Detail";
+
+std::vector<glm::vec2> curveOnScreen(std::uint32_t level, int width, int height) {
+  std::vector<glm::vec2> points;
+  sampleClampedCurve(level,
+                     [&](const Point3& p) { points.push_back(projectToScreen(p, width, height)); });
+  return points;
+}
+
+// How many chords of `curve` have a green pixel at their middle.
+int greenChordMiddles(const FrameImage& frame, const std::vector<glm::vec2>& curve) {
+  int green = 0;
+  for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+    const glm::vec2 mid = (curve[i] + curve[i + 1]) * 0.5f;
+    green += hasPixelNear(frame, mid.x, mid.y, 1, isGreen) ? 1 : 0;
+  }
+  return green;
+}
+
+// Every control point that the frame's projection puts inside the window is green there.
+void expectControlPointsGreen(const FrameImage& frame) {
+  int inside = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const glm::vec2 p = projectToScreen(controlPoints[i], frame.width, frame.height);
+    if (p.x < 1 || p.y < 1 || p.x > frame.width - 2 || p.y > frame.height - 2) {
+      continue;  // a narrow window crops the outer points
+    }
+    ++inside;
+    EXPECT_TRUE(hasPixelNear(frame, p.x, p.y, 1, isGreen))
+        << "control point " << i << " in a " << frame.width << "x" << frame.height << " frame";
+  }
+  EXPECT_GE(inside, 2) << "in a " << frame.width << "x" << frame.height << " frame";
+}
+
+class RunningViewer : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(x.display(), nullptr) << "no X display: run the tests through scripts/test.sh";
+    ASSERT_GT(viewer.pid(), 0) << "could not start " << viewerExecutable();
+    window = x.waitForWindow(title, seconds(10));
+    ASSERT_NE(window, None) << "no window titled \"" << title << "\"";
+    x.watchRedraws(window);
+    // Without a window manager the window sits at (-1, -1), partly off screen, where it cannot
+    // be read back; place it as a window manager would, at its own size.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x.display(), window, &attributes);
+    openedWidth = attributes.width;
+    openedHeight = attributes.height;
+    x.moveResize(window, 0, 0, static_cast<unsigned>(openedWidth),
+                 static_cast<unsigned>(openedHeight));
+    startFrame = settledFrame();
+    ASSERT_GT(countPixels(startFrame, isGreen), 0) << "the first frame never appeared";
+  }
+
+  // Every run ends as a user ends it, and must end cleanly and silently.
+  void TearDown() override {
+    if (window == None || !viewer.running()) {
+      return;
+    }
+    x.requestClose(window);
+    EXPECT_EQ(viewer.waitForExit(seconds(10)), 0) << "closing the window must end it with 0";
+    EXPECT_EQ(viewer.standardOutput(), "");
+    EXPECT_EQ(viewer.standardError(), "");
+  }
+
+  FrameImage settledFrame() {
+    x.waitUntilSettled();
+    return x.capture(window);
+  }
+
+  // Types a key and waits for the redraw it causes; false when none came.
+  bool typeAndWaitForRedraw(unsigned long keysym) {
+    x.typeKey(window, keysym);
+    return x.waitForRedraw(seconds(5));
+  }
+
+  ViewerProcess viewer;
+  XSession x;
+  Window window = None;
+  int openedWidth = 0, openedHeight = 0;
+  FrameImage startFrame;
+};
+
+TEST_F(RunningViewer, OpensItsTitledWindowAt640By480) {
+  EXPECT_EQ(x.titleOf(window), title);
+  EXPECT_EQ(openedWidth, 640);
+  EXPECT_EQ(openedHeight, 480);
+}
+
+TEST_F(RunningViewer, ShowsPolygonCurveAndPointsOnBlack) {
+  const FrameImage& frame = startFrame;
+  ASSERT_EQ(frame.width, 640);
+  EXPECT_TRUE(isBlack(frame.at(0, 0)));
+  EXPECT_TRUE(isBlack(frame.at(639, 479)));
+  EXPECT_GT(countPixels(frame, isBlack), 0.97 * 640 * 480);
+  EXPECT_GT(countPixels(frame, isPurple), 100);
+  // The whole start-up curve is there: every chord of the 101-vertex strip shows green.
+  const std::vector<glm::vec2> curve = curveOnScreen(20, 640, 480);
+  EXPECT_EQ(greenChordMiddles(frame, curve), 100);
+  expectControlPointsGreen(frame);
+}
+
+TEST_F(RunningViewer, FollowsTheWindowWhenResized) {
+  struct Size {
+    unsigned width, height;
+  };
+  for (Size s : {Size{1200, 300}, Size{320, 700}, Size{640, 1}, Size{640, 480}}) {
+    x.moveResize(window, 0, 0, s.width, s.height);
+    const FrameImage frame = settledFrame();
+    ASSERT_TRUE(viewer.running()) << "after resizing to " << s.width << "x" << s.height;
+    if (s.height > 1) {
+      expectControlPointsGreen(frame);
+    }
+  }
+  // Back at the first size, the view is where it started: no drift.
+  EXPECT_EQ(settledFrame(), startFrame);
+}
+
+TEST_F(RunningViewer, RedrawsWhenExposed) {
+  // Covering and uncovering the window makes the X server ask for its contents again.
+  Window cover = XCreateSimpleWindow(x.display(), DefaultRootWindow(x.display()), 0, 0, 640, 480, 0,
+                                     0, 0xffffff);
+  XMapRaised(x.display(), cover);
+  XSync(x.display(), False);
+  x.waitUntilSettled();
+  XDestroyWindow(x.display(), cover);
+  XSync(x.display(), False);
+  EXPECT_TRUE(x.waitForRedraw(seconds(5)));
+  EXPECT_EQ(settledFrame(), startFrame);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// Screenshots of an X window: what the window system actually shows.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "frame_image.h"
+
+// The window's current contents, read from the X server (a 24-bit TrueColor visual is assumed,
+// as Xvfb provides with "-screen 0 WxHx24").
+FrameImage captureWindow(Display* display, Window window);

@@ -1,0 +1,150 @@
+#include "x_session.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <thread>
+
+#include "x_capture.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Keeps a test alive when a window it watches disappears: Xlib's default handler exits.
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+}  // namespace
+
+XSession::XSession() {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ != nullptr) {
+    XSetErrorHandler(ignoreXErrors);
+    int errorBase = 0;
+    XDamageQueryExtension(display_, &damageEventBase_, &errorBase);
+  }
+}
+
+XSession::~XSession() {
+  if (display_ != nullptr) {
+    XCloseDisplay(display_);
+  }
+}
+
+std::string XSession::titleOf(Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+bool XSession::exists(Window window) {
+  XWindowAttributes attributes;
+  XSync(display_, False);
+  return XGetWindowAttributes(display_, window, &attributes) != 0;
+}
+
+Window XSession::waitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  do {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = None;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && found == None; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable && titleOf(children[i]) == title) {
+          found = children[i];
+        }
+      }
+      XFree(children);
+    }
+    if (found != None) {
+      return found;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (Clock::now() < deadline);
+  return None;
+}
+
+void XSession::watchRedraws(Window window) {
+  damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
+  XSync(display_, False);
+}
+
+bool XSession::waitForRedraw(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  do {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == damageEventBase_ + XDamageNotify) {
+        // Re-arm: the next change reports again.
+        XDamageSubtract(display_, damage_, None, None);
+        XSync(display_, False);
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    XSync(display_, False);
+  } while (Clock::now() < deadline);
+  return false;
+}
+
+void XSession::waitUntilSettled(std::chrono::milliseconds quiet) {
+  while (waitForRedraw(quiet)) {
+  }
+}
+
+void XSession::typeKey(Window window, unsigned long keysym) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  const KeyCode code = XKeysymToKeycode(display_, keysym);
+  const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
+                       XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  if (shifted) {
+    XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+  }
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shifted) {
+    XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  }
+  XSync(display_, False);
+}
+
+void XSession::moveResize(Window window, int x, int y, unsigned width, unsigned height) {
+  XMoveResizeWindow(display_, window, x, y, width, height);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  XWindowAttributes attributes{};
+  do {
+    XSync(display_, False);
+    XGetWindowAttributes(display_, window, &attributes);
+    if (attributes.width == static_cast<int>(width) &&
+        attributes.height == static_cast<int>(height)) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (Clock::now() < deadline);
+}
+
+void XSession::requestClose(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+FrameImage XSession::capture(Window window) {
+  return captureWindow(display_, window);
+}

@@ -1,0 +1,48 @@
+// A client connection to the test's X display that acts as the user and the window manager do:
+// finds windows, types keys, resizes and closes windows, and watches for redraws.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <chrono>
+#include <string>
+
+#include "frame_image.h"
+
+class XSession {
+ public:
+  XSession();  // connects to $DISPLAY; display() is null when that fails
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  Display* display() const { return display_; }
+
+  // The first viewable top-level window titled `title`, or None after `timeout`.
+  Window waitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+  std::string titleOf(Window window);
+  bool exists(Window window);
+
+  // Starts reporting redraws of `window` (see waitForRedraw). Call once per window.
+  void watchRedraws(Window window);
+  // True once the window's contents change, or false after `timeout`.
+  bool waitForRedraw(std::chrono::milliseconds timeout);
+  // Waits until the window has not been redrawn for `quiet`, so the frame on screen is final.
+  void waitUntilSettled(std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
+
+  // Types `keysym` into `window` with real key events (XTest), holding Shift when the key
+  // needs it; the focus is given to the window first, as a click on it would.
+  void typeKey(Window window, unsigned long keysym);
+  // Moves and resizes the window as a window manager would, and waits until it has its size.
+  void moveResize(Window window, int x, int y, unsigned width, unsigned height);
+  // Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW).
+  void requestClose(Window window);
+
+  FrameImage capture(Window window);
+
+ private:
+  Display* display_ = nullptr;
+  int damageEventBase_ = 0;
+  Damage damage_ = 0;
+};

@@ -1,0 +1,27 @@
+// Level-of-detail keys.
+#include "lod_keys.h"
+
+#include <GL/glut.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "control_points.h"
+
+namespace {
+constexpr std::uint32_t minimumLevelOfDetail = 2;
+}
+
+void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (key == '+') {
+    // Wrapping to 0 would break the floor of 2 that the sampler relies on.
+    if (levelOfDetail < std::numeric_limits<std::uint32_t>::max()) {
+      ++levelOfDetail;
+    }
+  } else if (key == '-') {
+    if (levelOfDetail > minimumLevelOfDetail) {
+      --levelOfDetail;
+    }
+  }
+  glutPostRedisplay();
+}

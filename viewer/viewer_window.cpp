@@ -1,0 +1,64 @@
+// Projection and frame drawing, in OpenGL fixed-function immediate mode.
+#include "viewer_window.h"
+
+#include <GL/glut.h>
+
+#include "bspline_sampler.h"
+#include "control_points.h"
+
+void onReshape(int width, int height) {
+  if (height == 0) {
+    height = 1;  // a minimised or collapsed window must not divide by zero
+  }
+  glViewport(0, 0, width, height);
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 0.1, 100.0);
+
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void onDisplay() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  applyCamera();
+  glPointSize(3.0f);
+
+  drawControlPolygon();
+  drawCurve();
+  drawControlPoints();
+
+  glutSwapBuffers();
+}
+
+void applyCamera() {
+  // Every frame starts from identity, so resizes and redraws never accumulate into the view.
+  glLoadIdentity();
+  gluLookAt(1.0, 10.0, 30.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+}
+
+void drawControlPolygon() {
+  glColor3f(0.3f, 0.0f, 0.5f);
+  glBegin(GL_LINE_STRIP);
+  for (const Point3& p : controlPoints) {
+    glVertex3fv(&p.x);
+  }
+  glEnd();
+}
+
+void drawCurve() {
+  glColor3f(0.0f, 1.0f, 0.0f);
+  glBegin(GL_LINE_STRIP);
+  sampleClampedCurve(levelOfDetail, [](const Point3& p) { glVertex3f(p.x, p.y, p.z); });
+  glEnd();
+}
+
+void drawControlPoints() {
+  // No colour of their own: the points take the curve's green.
+  glBegin(GL_POINTS);
+  for (const Point3& p : controlPoints) {
+    glVertex3fv(&p.x);
+  }
+  glEnd();
+}

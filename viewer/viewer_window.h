@@ -1,0 +1,21 @@
+// The viewer's window and its frame: projection on resize, and the drawing of one frame.
+#pragma once
+
+// The window the program opens.
+inline constexpr const char* windowTitle = "Clamped B-Spline Curve: +/- to Change Level of Detail";
+inline constexpr int windowWidth = 640;
+inline constexpr int windowHeight = 480;
+
+// GLUT reshape callback: the viewport covers the whole window and the perspective projection
+// (45 degrees vertically, near 0.1, far 100) follows its aspect ratio. A height of 0 counts as 1.
+// Leaves the model-view matrix current, which onDisplay relies on.
+void onReshape(int width, int height);
+
+// GLUT display callback: draws one whole frame from nothing and swaps the buffers.
+void onDisplay();
+
+// The pieces of a frame, in the order onDisplay draws them (no depth test: later covers earlier).
+void applyCamera();
+void drawControlPolygon();
+void drawCurve();
+void drawControlPoints();
