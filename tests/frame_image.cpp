@@ -15,18 +15,24 @@ bool isPurple(Rgb c) {
   return c.r >= 70 && c.r <= 84 && c.g < 10 && c.b >= 120 && c.b <= 135;
 }
 
-bool hasPixelNear(const FrameImage& image, float x, float y, int radius,
-                  const std::function<bool(Rgb)>& want) {
+long countPixelsNear(const FrameImage& image, float x, float y, int radius,
+                     const std::function<bool(Rgb)>& want) {
   const int cx = static_cast<int>(std::lround(x));
   const int cy = static_cast<int>(std::lround(y));
+  long n = 0;
   for (int py = cy - radius; py <= cy + radius; ++py) {
     for (int px = cx - radius; px <= cx + radius; ++px) {
       if (px >= 0 && py >= 0 && px < image.width && py < image.height && want(image.at(px, py))) {
-        return true;
+        ++n;
       }
     }
   }
-  return false;
+  return n;
+}
+
+bool hasPixelNear(const FrameImage& image, float x, float y, int radius,
+                  const std::function<bool(Rgb)>& want) {
+  return countPixelsNear(image, x, y, radius, want) > 0;
 }
 
 long countPixels(const FrameImage& image, const std::function<bool(Rgb)>& want) {
@@ -35,4 +41,10 @@ long countPixels(const FrameImage& image, const std::function<bool(Rgb)>& want) 
     n += want(c) ? 1 : 0;
   }
   return n;
+}
+
+std::ostream& operator<<(std::ostream& out, const FrameImage& image) {
+  return out << image.width << "x" << image.height << " frame with "
+             << countPixels(image, isGreen) << " green and " << countPixels(image, isPurple)
+             << " purple pixels";
 }

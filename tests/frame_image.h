@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 struct Rgb {
@@ -20,7 +21,11 @@ struct FrameImage {
   bool operator==(const FrameImage& o) const {
     return width == o.width && height == o.height && pixels == o.pixels;
   }
+  bool operator!=(const FrameImage& o) const { return !(*this == o); }
 };
+
+// A short summary for test failure messages: size and colour counts, not every pixel.
+std::ostream& operator<<(std::ostream& out, const FrameImage& image);
 
 bool isBlack(Rgb c);
 bool isGreen(Rgb c);   // the curve and the points: (0, 1, 0)
@@ -31,5 +36,7 @@ bool isPurple(Rgb c);  // the control polygon: (0.3, 0, 0.5)
 bool hasPixelNear(const FrameImage& image, float x, float y, int radius,
                   const std::function<bool(Rgb)>& want);
 
-// How many pixels satisfy `want`.
+// How many pixels satisfy `want`, in the whole image or within `radius` of (x, y).
 long countPixels(const FrameImage& image, const std::function<bool(Rgb)>& want);
+long countPixelsNear(const FrameImage& image, float x, float y, int radius,
+                     const std::function<bool(Rgb)>& want);

@@ -146,4 +146,39 @@ TEST_F(RunningViewer, RedrawsWhenExposed) {
   EXPECT_EQ(settledFrame(), startFrame);
 }
 
+TEST_F(RunningViewer, PlusMakesTheCurveFiner) {
+  ASSERT_TRUE(typeAndWaitForRedraw(XK_plus));
+  const FrameImage finer = settledFrame();
+  EXPECT_NE(finer, startFrame);
+  EXPECT_EQ(greenChordMiddles(finer, curveOnScreen(21, 640, 480)), 105);
+}
+
+TEST_F(RunningViewer, MinusStopsAtTheCoarsestCurve) {
+  // The 11-vertex curve at the floor cuts corners that the start-up curve rounds: its chord
+  // middles are mostly off the start-up curve.
+  const std::vector<glm::vec2> coarse = curveOnScreen(2, 640, 480);
+  EXPECT_LT(greenChordMiddles(startFrame, coarse), 8);
+
+  for (int i = 0; i < 18; ++i) {
+    ASSERT_TRUE(typeAndWaitForRedraw(XK_minus)) << "press " << i + 1;
+  }
+  const FrameImage atFloor = settledFrame();
+  EXPECT_EQ(greenChordMiddles(atFloor, coarse), 10);
+  expectControlPointsGreen(atFloor);
+
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(typeAndWaitForRedraw(XK_minus)) << "press past the floor " << i + 1;
+  }
+  EXPECT_EQ(settledFrame(), atFloor);
+}
+
+TEST_F(RunningViewer, OtherKeysRedrawTheSameFrameAndKeepTheWindowOpen) {
+  for (unsigned long keysym : {XK_a, XK_Q, XK_equal, XK_Escape, XK_space, XK_Return}) {
+    ASSERT_TRUE(typeAndWaitForRedraw(keysym)) << "no redraw after keysym " << keysym;
+    EXPECT_EQ(settledFrame(), startFrame) << "keysym " << keysym;
+    EXPECT_TRUE(viewer.running()) << "keysym " << keysym;
+    EXPECT_TRUE(x.exists(window)) << "keysym " << keysym;
+  }
+}
+
 }  // namespace

@@ -200,6 +200,11 @@ TEST_F(FramePixels, CurveAndPointsAreGreenWhereTheyProject) {
     const glm::vec2 p = projectToScreen(controlPoints[i], windowWidth, windowHeight);
     EXPECT_TRUE(hasPixelNear(image, p.x, p.y, 1, isGreen)) << "control point " << i;
   }
+  // P1 and P2 lie off the curve, so the green around them is the point alone: 3 x 3 pixels.
+  for (std::size_t i : {1, 2}) {
+    const glm::vec2 p = projectToScreen(controlPoints[i], windowWidth, windowHeight);
+    EXPECT_EQ(countPixelsNear(image, p.x, p.y, 3, isGreen), 9) << "control point " << i;
+  }
 }
 
 TEST_F(FramePixels, PolygonIsPurpleWhereTheCurveDoesNotCoverIt) {

@@ -1,0 +1,138 @@
+// The level-of-detail keys, with GLUT's own loop delivering the redraws they ask for.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "control_points.h"
+#include "gl_window.h"
+#include "lod_keys.h"
+#include "viewer_window.h"
+
+namespace {
+
+constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
+
+class LodKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    openViewerWindow();
+    savedLevel = levelOfDetail;
+    settleEvents();
+  }
+  void TearDown() override { levelOfDetail = savedLevel; }
+
+  // Lets GLUT run its loop once, recording the frame it draws, if any, in feedback mode.
+  // Returns the vertex count of each curve strip drawn (the second line strip of a frame).
+  std::vector<std::size_t> runLoopOnce() {
+    const int before = framesDrawn();
+    const std::vector<FeedbackPrimitive> drawn = captureFeedback([] { glutMainLoopEvent(); });
+    framesJustDrawn = framesDrawn() - before;
+    std::vector<std::size_t> curves;
+    for (std::size_t i = 1; i < drawn.size(); i += 3) {
+      curves.push_back(drawn[i].vertices.size());
+    }
+    return curves;
+  }
+
+  int framesJustDrawn = 0;
+
+ private:
+  std::uint32_t savedLevel = 0;
+};
+
+struct KeySequence {
+  const char* name;
+  std::uint32_t from;
+  std::string keys;
+  std::uint32_t to;
+};
+
+class KeySequences : public LodKeys, public testing::WithParamInterface<KeySequence> {};
+
+TEST_P(KeySequences, LeaveTheExpectedLevel) {
+  const KeySequence& c = GetParam();
+  levelOfDetail = c.from;
+  for (char key : c.keys) {
+    onKeyboard(static_cast<unsigned char>(key), 10, 10);
+  }
+  EXPECT_EQ(levelOfDetail, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, KeySequences,
+    testing::Values(KeySequence{"PlusFromStart", 20, "+", 21},
+                    KeySequence{"EighteenMinusReachTheFloor", 20, std::string(18, '-'), 2},
+                    KeySequence{"MoreMinusStayAtTheFloor", 20, std::string(40, '-'), 2},
+                    KeySequence{"MinusFromThree", 3, "-", 2},
+                    KeySequence{"MinusAtTheFloor", 2, "-", 2},
+                    KeySequence{"PlusThenMinus", 20, "+-", 20},
+                    KeySequence{"PlusBackUpFromTheFloor", 2, "-+", 3},
+                    KeySequence{"PlusAtTheTopStaysThere", top, "+", top},
+                    KeySequence{"PlusReachesTheTop", top - 1, "+++", top},
+                    KeySequence{"MinusFromTheTop", top, "-", top - 1},
+                    KeySequence{"OtherKeysChangeNothing", 20, "=aZ0 \x1b\r\t_", 20}),
+    [](const testing::TestParamInfo<KeySequence>& info) { return info.param.name; });
+
+TEST_F(LodKeys, OnlyPlusAndMinusOfAllKeyValuesChangeTheLevel) {
+  for (int key = 0; key < 256; ++key) {
+    levelOfDetail = 20;
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+    const std::uint32_t expected = key == '+' ? 21 : key == '-' ? 19 : 20;
+    EXPECT_EQ(levelOfDetail, expected) << "key " << key;
+  }
+}
+
+TEST_F(LodKeys, IgnoreTheMousePosition) {
+  const int positions[][2] = {{0, 0}, {639, 479}, {-5, 10000}, {INT_MAX, INT_MIN}};
+  for (const auto& at : positions) {
+    levelOfDetail = 20;
+    onKeyboard('+', at[0], at[1]);
+    onKeyboard('+', at[0], at[1]);
+    onKeyboard('-', at[0], at[1]);
+    EXPECT_EQ(levelOfDetail, 21u) << "mouse at " << at[0] << "," << at[1];
+  }
+}
+
+TEST_F(LodKeys, EveryKeyPressIsFollowedByExactlyOneRedraw) {
+  levelOfDetail = 20;
+  for (int key = 0; key < 256; ++key) {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+    const std::vector<std::size_t> curves = runLoopOnce();
+    ASSERT_EQ(framesJustDrawn, 1) << "key " << key;
+    ASSERT_EQ(curves.size(), 1u) << "key " << key;
+    EXPECT_EQ(curves[0], 5u * levelOfDetail + 1) << "key " << key;
+    // Nothing more is pending: the loop's next turn draws nothing.
+    runLoopOnce();
+    EXPECT_EQ(framesJustDrawn, 0) << "key " << key;
+  }
+  EXPECT_EQ(levelOfDetail, 20u);  // one '+' and one '-' among them
+}
+
+TEST_F(LodKeys, NextFrameShowsTheNewLevel) {
+  levelOfDetail = 20;
+  onKeyboard('+', 0, 0);
+  EXPECT_EQ(runLoopOnce(), std::vector<std::size_t>{106});  // 5 x 21 + 1
+
+  for (int i = 0; i < 30; ++i) {
+    onKeyboard('-', 0, 0);
+  }
+  // Presses made before a frame merge into one redraw, drawn at the level they leave.
+  EXPECT_EQ(runLoopOnce(), std::vector<std::size_t>{11});
+  EXPECT_EQ(framesJustDrawn, 1);
+}
+
+TEST_F(LodKeys, NoKeyEndsTheProgram) {
+  // A key that ended the process would end this test binary too.
+  for (unsigned char key : {'\x1b', 'q', 'Q', '\x03', '\x04', '\r'}) {
+    onKeyboard(key, 0, 0);
+    runLoopOnce();
+    EXPECT_EQ(framesJustDrawn, 1) << "key " << int(key);
+  }
+}
+
+}  // namespace
