@@ -44,7 +44,6 @@ long countPixels(const FrameImage& image, const std::function<bool(Rgb)>& want) 
 }
 
 std::ostream& operator<<(std::ostream& out, const FrameImage& image) {
-  return out << image.width << "x" << image.height << " frame with "
-             << countPixels(image, isGreen) << " green and " << countPixels(image, isPurple)
-             << " purple pixels";
+  return out << image.width << "x" << image.height << " frame with " << countPixels(image, isGreen)
+             << " green and " << countPixels(image, isPurple) << " purple pixels";
 }

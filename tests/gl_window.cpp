@@ -71,8 +71,8 @@ int framesDrawn() {
 }
 
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw) {
-  // Room for a curve of well over 10 000 vertices; a too-small buffer shows as size -1.
-  static std::vector<GLfloat> buffer(4 << 20);
+  // Room for about a million line vertices; a too-small buffer shows as size -1.
+  static std::vector<GLfloat> buffer(16 << 20);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();

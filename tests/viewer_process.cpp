@@ -90,12 +90,13 @@ std::string ViewerProcess::standardError() const {
   return readFile(errPath_);
 }
 
-long ViewerProcess::residentKiB() const {
+long ViewerProcess::statusKiB(const char* field) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::stol(line.substr(6));
+    const std::string name(field);
+    if (line.rfind(name, 0) == 0) {
+      return std::stol(line.substr(name.size()));
     }
   }
   return -1;

@@ -26,10 +26,13 @@ class ViewerProcess {
   std::optional<int> waitForExit(std::chrono::milliseconds timeout);
   std::string standardOutput() const;
   std::string standardError() const;
-  // Resident memory in KiB, from /proc.
-  long residentKiB() const;
+  // Resident memory in KiB, from /proc: now, and the peak so far.
+  long residentKiB() const { return statusKiB("VmRSS:"); }
+  long peakResidentKiB() const { return statusKiB("VmHWM:"); }
 
  private:
+  long statusKiB(const char* field) const;
+
   pid_t pid_ = -1;
   std::optional<int> status_;
   std::string outPath_, errPath_;

@@ -1,0 +1,40 @@
+#include "de_boor.h"
+
+#include <algorithm>
+#include <array>
+
+#include "control_points.h"
+
+BSpline viewerCurveAsBSpline() {
+  const Point3 p0 = controlPoints[0], p3 = controlPoints[3];
+  BSpline spline{3, {}, {p0, p0, p0, controlPoints[1], controlPoints[2], p3, p3, p3}};
+  for (int i = 0; i < 12; ++i) {
+    spline.knots.push_back(static_cast<float>(i));
+  }
+  return spline;
+}
+
+Point3 deBoor(const BSpline& spline, float u) {
+  const int p = spline.degree;
+  const int n = static_cast<int>(spline.points.size()) - 1;
+  const std::vector<float>& knots = spline.knots;
+  // The knot span k with knots[k] <= u < knots[k + 1], kept inside the domain so that u at its
+  // very end is evaluated in the last span.
+  const auto above = std::upper_bound(knots.begin() + p + 1, knots.begin() + n + 1, u);
+  const int k = static_cast<int>(above - knots.begin()) - 1;
+
+  std::array<Point3, 8> d{};  // degree up to 7
+  for (int j = 0; j <= p; ++j) {
+    d[j] = spline.points[j + k - p];
+  }
+  for (int r = 1; r <= p; ++r) {
+    for (int j = p; j >= r; --j) {
+      const float left = knots[j + k - p];
+      const float alpha = (u - left) / (knots[j + 1 + k - r] - left);
+      d[j] = {(1.0f - alpha) * d[j - 1].x + alpha * d[j].x,
+              (1.0f - alpha) * d[j - 1].y + alpha * d[j].y,
+              (1.0f - alpha) * d[j - 1].z + alpha * d[j].z};
+    }
+  }
+  return d[p];
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (on a private Xvfb when no display is set), prints the ratios
+# between cases measured in the same run, then the viewer's memory before and after key presses.
+# Usage: scripts/bench.sh [repetitions]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+repetitions="${1:-10}"
+./scripts/deps.sh test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBSPLINE_BENCHMARKS=ON >/dev/null
+cmake --build build -j "$(nproc)" --target bspline_bench bspline_memory_probe bspline_viewer
+
+./scripts/with_display.sh ./build/bench/bspline_bench \
+  --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true \
+  --benchmark_out=build/bench.json --benchmark_out_format=json
+echo
+python3 bench/ratios.py build/bench.json
+echo
+./scripts/with_display.sh ./build/bench/bspline_memory_probe 6000
