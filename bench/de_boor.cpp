@@ -6,7 +6,8 @@
 #include "control_points.h"
 
 BSpline viewerCurveAsBSpline() {
-  const Point3 p0 = controlPoints[0], p3 = controlPoints[3];
+  const Point3 p0 = controlPoints[0];
+  const Point3 p3 = controlPoints[3];
   BSpline spline{3, {}, {p0, p0, p0, controlPoints[1], controlPoints[2], p3, p3, p3}};
   for (int i = 0; i < 12; ++i) {
     spline.knots.push_back(static_cast<float>(i));

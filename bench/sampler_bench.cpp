@@ -23,7 +23,8 @@ struct StoringSink {
 
 // Both evaluators must produce the same curve, or the race means nothing.
 void checkSameVertices(unsigned level) {
-  std::vector<Point3> ours(vertexCount(level)), theirs(vertexCount(level));
+  std::vector<Point3> ours(vertexCount(level));
+  std::vector<Point3> theirs(vertexCount(level));
   sampleClampedCurve(level, StoringSink{ours.data()});
   const BSpline spline = viewerCurveAsBSpline();
   sampleWithDeBoor(spline, level, StoringSink{theirs.data()});

@@ -107,7 +107,9 @@ TEST(SampleClampedCurve, ApproachesEachJoinWithoutRepeatingIt) {
     for (std::size_t w = 1; w <= 5; ++w) {
       const Point3& before = vertices[w * level - 1];
       const Point3& join = vertices[w * level];
-      const float dx = join.x - before.x, dy = join.y - before.y, dz = join.z - before.z;
+      const float dx = join.x - before.x;
+      const float dy = join.y - before.y;
+      const float dz = join.z - before.z;
       const float step = std::sqrt(dx * dx + dy * dy + dz * dz);
       EXPECT_GT(step, 0.0f) << "join " << w << " repeated at level " << level;
       // No piece of this curve is longer than 12 units, so one sample spans less than 12 / L.
@@ -120,7 +122,7 @@ TEST(SampleClampedCurve, ApproachesEachJoinWithoutRepeatingIt) {
 TEST(SampleClampedCurve, AcceptsAPlainFunctionAsSink) {
   static std::size_t count = 0;
   struct Sink {
-    static void emit(const Point3&) { ++count; }
+    static void emit(const Point3& /*vertex*/) { ++count; }
   };
   count = 0;
   sampleClampedCurve(20, Sink::emit);

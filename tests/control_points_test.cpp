@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "control_points.h"
@@ -13,6 +14,11 @@ struct LookUpCase {
   std::int32_t index;
   std::size_t entry;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LookUpCase& c, std::ostream* out) {
+  *out << "index " << c.index;
+}
 
 class ControlPointAt : public testing::TestWithParam<LookUpCase> {};
 
@@ -38,8 +44,11 @@ TEST(ControlPoints, HoldTheFourFixedPointsInOrder) {
   const float expected[4][3] = {{10, 10, 0}, {5, 10, 2}, {-5, 0, 0}, {-10, 5, -2}};
   for (std::size_t i = 0; i < 4; ++i) {
     const float* xyz = &controlPoints[i].x;  // the way glVertex3fv reads an entry
+    // Point3 is asserted to be three packed floats, which is what makes this indexing sound.
     EXPECT_EQ(xyz[0], expected[i][0]) << "entry " << i;
+    // cppcheck-suppress objectIndex
     EXPECT_EQ(xyz[1], expected[i][1]) << "entry " << i;
+    // cppcheck-suppress objectIndex
     EXPECT_EQ(xyz[2], expected[i][2]) << "entry " << i;
   }
 }

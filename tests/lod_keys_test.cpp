@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct KeySequence {
   std::string keys;
   std::uint32_t to;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const KeySequence& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class KeySequences : public LodKeys, public testing::WithParamInterface<KeySequence> {};
 

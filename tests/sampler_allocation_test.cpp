@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "bspline_sampler.h"
@@ -11,7 +12,11 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-// Counts every allocation made through operator new anywhere in this test binary.
+// Counts every allocation made through operator new anywhere in this test binary. These replace
+// the global operators, so memory from this new is rightly released with free; GCC cannot see
+// that and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -22,7 +27,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t /*size*/) noexcept {
   std::free(p);
 }
 
@@ -40,9 +45,8 @@ TEST(SampleClampedCurve, AllocatesNothing) {
 TEST(SampleClampedCurve, CountingAllocatorSeesAllocations) {
   // Guards the test above: a counter that never counted would pass it vacuously.
   const long before = allocations.load();
-  auto* p = new int(7);
+  const auto p = std::make_unique<int>(7);
   const long after = allocations.load();
-  delete p;
   EXPECT_EQ(after - before, 1);
 }
 

@@ -39,7 +39,8 @@ void expectControlPointsGreen(const FrameImage& frame) {
   int inside = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     const glm::vec2 p = projectToScreen(controlPoints[i], frame.width, frame.height);
-    if (p.x < 1 || p.y < 1 || p.x > frame.width - 2 || p.y > frame.height - 2) {
+    if (p.x < 1 || p.y < 1 || p.x > static_cast<float>(frame.width - 2) ||
+        p.y > static_cast<float>(frame.height - 2)) {
       continue;  // a narrow window crops the outer points
     }
     ++inside;

@@ -2,8 +2,10 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,11 @@ struct ReshapeCase {
   int width, height;
   int viewportHeight;  // what the viewport gets: height, or 1 for a collapsed window
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReshapeCase& c, std::ostream* out) {
+  *out << c.width << "x" << c.height;
+}
 
 class Reshape : public ViewerWindow, public testing::WithParamInterface<ReshapeCase> {};
 
@@ -215,18 +222,15 @@ TEST_F(FramePixels, PolygonIsPurpleWhereTheCurveDoesNotCoverIt) {
     curve.push_back(projectToScreen(p, windowWidth, windowHeight));
   }
   auto nearCurve = [&](glm::vec2 q) {
-    for (const glm::vec2& c : curve) {
-      if (glm::distance(c, q) < 6.0f) {
-        return true;
-      }
-    }
-    return false;
+    return std::any_of(curve.begin(), curve.end(),
+                       [&](const glm::vec2& c) { return glm::distance(c, q) < 6.0f; });
   };
   int checked = 0;
   for (std::size_t e = 0; e < 3; ++e) {
     const glm::vec2 a = projectToScreen(controlPoints[e], windowWidth, windowHeight);
     const glm::vec2 b = projectToScreen(controlPoints[e + 1], windowWidth, windowHeight);
-    for (float f = 0.1f; f < 0.95f; f += 0.1f) {
+    for (int tenth = 1; tenth < 10; ++tenth) {
+      const float f = static_cast<float>(tenth) / 10.0f;
       const glm::vec2 q = a + (b - a) * f;
       if (nearCurve(q)) {
         continue;

@@ -12,7 +12,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Keeps a test alive when a window it watches disappears: Xlib's default handler exits.
-int ignoreXErrors(Display*, XErrorEvent*) {
+int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
 }  // namespace
@@ -51,13 +51,15 @@ bool XSession::exists(Window window) {
 Window XSession::waitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   do {
-    Window root = 0, parent = 0, *children = nullptr;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
     unsigned count = 0;
     Window found = None;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
       for (unsigned i = 0; i < count && found == None; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+        if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
             attributes.map_state == IsViewable && titleOf(children[i]) == title) {
           found = children[i];
         }

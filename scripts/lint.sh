@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Static checks over the project's own code. Usage: lint.sh format|tidy BUILD_DIR|cppcheck
+#   format:   clang-format would change nothing
+#   tidy:     clang-tidy (.clang-tidy) is clean, using BUILD_DIR/compile_commands.json
+#   cppcheck: cppcheck finds no warning, style, performance or portability problem
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dirs=(curve viewer tests bench)
+mapfile -t sources < <(find "${dirs[@]}" -name '*.cpp' | sort)
+mapfile -t headers < <(find "${dirs[@]}" -name '*.h' | sort)
+
+case "${1:-}" in
+  format)
+    clang-format --dry-run -Werror "${sources[@]}" "${headers[@]}"
+    ;;
+  tidy)
+    build="${2:?usage: lint.sh tidy BUILD_DIR}"
+    # Drops clang-tidy's count of the warnings it hid in system headers; findings still show.
+    printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet \
+      2> >(grep -v ' warnings generated\.$' >&2)
+    ;;
+  cppcheck)
+    # useStlAlgorithm only asks for loops to be rewritten as algorithms; constParameterCallback
+    # misreads Google Benchmark's `for (auto _ : state)`, which needs a non-const state.
+    cppcheck --quiet --std=c++17 --language=c++ --error-exitcode=1 --inline-suppr \
+      --enable=warning,style,performance,portability \
+      --library=googletest --library=opengl --library=posix \
+      --suppress=missingIncludeSystem --suppress=useStlAlgorithm --suppress=constParameterCallback \
+      "${dirs[@]/#/-I}" "${dirs[@]}"
+    ;;
+  *)
+    echo "usage: $0 format|tidy BUILD_DIR|cppcheck" >&2
+    exit 2
+    ;;
+esac
