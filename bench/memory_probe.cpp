@@ -13,11 +13,8 @@ int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::atoi(argv[1]) : 6000;
   ViewerProcess viewer;
   XSession x;
-  const Window window = x.display() == nullptr ? None
-                                               : x.waitForWindow(
-                                                     "Clamped B-Spline Curve: +/- to Change "
-                                                     "Level of Detail",
-                                                     std::chrono::seconds(10));
+  const Window window =
+      x.display() == nullptr ? None : x.waitForWindow(viewerTitle, std::chrono::seconds(10));
   if (window == None) {
     std::fprintf(stderr, "the viewer's window did not appear\n");
     return 1;

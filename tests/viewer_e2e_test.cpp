@@ -1,21 +1,16 @@
 // The real bspline_viewer under Xvfb, driven as a user and a window manager drive it.
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 #include <vector>
 
 #include "bspline_sampler.h"
 #include "control_points.h"
 #include "projection_oracle.h"
-#include "viewer_process.h"
-#include "x_session.h"
+#include "running_viewer.h"
 
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-constexpr const char* title = "Clamped B-Spline Curve: +/- to Change Level of Detail";
 
 std::vector<glm::vec2> curveOnScreen(std::uint32_t level, int width, int height) {
   std::vector<glm::vec2> points;
@@ -50,57 +45,8 @@ void expectControlPointsGreen(const FrameImage& frame) {
   EXPECT_GE(inside, 2) << "in a " << frame.width << "x" << frame.height << " frame";
 }
 
-class RunningViewer : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(x.display(), nullptr) << "no X display: run the tests through scripts/test.sh";
-    ASSERT_GT(viewer.pid(), 0) << "could not start " << viewerExecutable();
-    window = x.waitForWindow(title, seconds(10));
-    ASSERT_NE(window, None) << "no window titled \"" << title << "\"";
-    x.watchRedraws(window);
-    // Without a window manager the window sits at (-1, -1), partly off screen, where it cannot
-    // be read back; place it as a window manager would, at its own size.
-    XWindowAttributes attributes;
-    XGetWindowAttributes(x.display(), window, &attributes);
-    openedWidth = attributes.width;
-    openedHeight = attributes.height;
-    x.moveResize(window, 0, 0, static_cast<unsigned>(openedWidth),
-                 static_cast<unsigned>(openedHeight));
-    startFrame = settledFrame();
-    ASSERT_GT(countPixels(startFrame, isGreen), 0) << "the first frame never appeared";
-  }
-
-  // Every run ends as a user ends it, and must end cleanly and silently.
-  void TearDown() override {
-    if (window == None || !viewer.running()) {
-      return;
-    }
-    x.requestClose(window);
-    EXPECT_EQ(viewer.waitForExit(seconds(10)), 0) << "closing the window must end it with 0";
-    EXPECT_EQ(viewer.standardOutput(), "");
-    EXPECT_EQ(viewer.standardError(), "");
-  }
-
-  FrameImage settledFrame() {
-    x.waitUntilSettled();
-    return x.capture(window);
-  }
-
-  // Types a key and waits for the redraw it causes; false when none came.
-  bool typeAndWaitForRedraw(unsigned long keysym) {
-    x.typeKey(window, keysym);
-    return x.waitForRedraw(seconds(5));
-  }
-
-  ViewerProcess viewer;
-  XSession x;
-  Window window = None;
-  int openedWidth = 0, openedHeight = 0;
-  FrameImage startFrame;
-};
-
 TEST_F(RunningViewer, OpensItsTitledWindowAt640By480) {
-  EXPECT_EQ(x.titleOf(window), title);
+  EXPECT_EQ(x.titleOf(window), viewerTitle);
   EXPECT_EQ(openedWidth, 640);
   EXPECT_EQ(openedHeight, 480);
 }
@@ -125,7 +71,7 @@ TEST_F(RunningViewer, FollowsTheWindowWhenResized) {
   for (Size s : {Size{1200, 300}, Size{320, 700}, Size{640, 1}, Size{640, 480}}) {
     x.moveResize(window, 0, 0, s.width, s.height);
     const FrameImage frame = settledFrame();
-    ASSERT_TRUE(viewer.running()) << "after resizing to " << s.width << "x" << s.height;
+    ASSERT_TRUE(viewer->running()) << "after resizing to " << s.width << "x" << s.height;
     if (s.height > 1) {
       expectControlPointsGreen(frame);
     }
@@ -177,7 +123,7 @@ TEST_F(RunningViewer, OtherKeysRedrawTheSameFrameAndKeepTheWindowOpen) {
   for (unsigned long keysym : {XK_a, XK_Q, XK_equal, XK_Escape, XK_space, XK_Return}) {
     ASSERT_TRUE(typeAndWaitForRedraw(keysym)) << "no redraw after keysym " << keysym;
     EXPECT_EQ(settledFrame(), startFrame) << "keysym " << keysym;
-    EXPECT_TRUE(viewer.running()) << "keysym " << keysym;
+    EXPECT_TRUE(viewer->running()) << "keysym " << keysym;
     EXPECT_TRUE(x.exists(window)) << "keysym " << keysym;
   }
 }

@@ -103,12 +103,16 @@ void XSession::waitUntilSettled(std::chrono::milliseconds quiet) {
   }
 }
 
-void XSession::typeKey(Window window, unsigned long keysym) {
+void XSession::typeKey(Window window, unsigned long keysym, unsigned long modifier) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   const KeyCode code = XKeysymToKeycode(display_, keysym);
   const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
                        XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
   const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  const KeyCode held = modifier != 0 ? XKeysymToKeycode(display_, modifier) : 0;
+  if (held != 0) {
+    XTestFakeKeyEvent(display_, held, True, CurrentTime);
+  }
   if (shifted) {
     XTestFakeKeyEvent(display_, shift, True, CurrentTime);
   }
@@ -117,6 +121,14 @@ void XSession::typeKey(Window window, unsigned long keysym) {
   if (shifted) {
     XTestFakeKeyEvent(display_, shift, False, CurrentTime);
   }
+  if (held != 0) {
+    XTestFakeKeyEvent(display_, held, False, CurrentTime);
+  }
+  XSync(display_, False);
+}
+
+void XSession::expose(Window window, int x, int y, unsigned width, unsigned height) {
+  XClearArea(display_, window, x, y, width, height, True);
   XSync(display_, False);
 }
 

@@ -32,8 +32,11 @@ class XSession {
   void waitUntilSettled(std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
 
   // Types `keysym` into `window` with real key events (XTest), holding Shift when the key
-  // needs it; the focus is given to the window first, as a click on it would.
-  void typeKey(Window window, unsigned long keysym);
+  // needs it, and `modifier` (a modifier key's keysym, such as XK_Control_L) if given; the
+  // focus is given to the window first, as a click on it would.
+  void typeKey(Window window, unsigned long keysym, unsigned long modifier = 0);
+  // Makes the X server tell the window that part of it needs drawing again (an Expose event).
+  void expose(Window window, int x, int y, unsigned width, unsigned height);
   // Moves and resizes the window as a window manager would, and waits until it has its size.
   void moveResize(Window window, int x, int y, unsigned width, unsigned height);
   // Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW).

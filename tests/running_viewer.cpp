@@ -1,0 +1,50 @@
+#include "running_viewer.h"
+
+using std::chrono::seconds;
+
+void RunningViewer::SetUp() {
+  ASSERT_NE(x.display(), nullptr) << "no X display: run the tests through scripts/test.sh";
+  startViewer();
+}
+
+void RunningViewer::TearDown() {
+  if (window != None && viewer && viewer->running()) {
+    closeAndExpectCleanExit();
+  }
+}
+
+void RunningViewer::startViewer() {
+  viewer = std::make_unique<ViewerProcess>();
+  ASSERT_GT(viewer->pid(), 0) << "could not start " << viewerExecutable();
+  window = x.waitForWindow(viewerTitle, seconds(10));
+  ASSERT_NE(window, None) << "no window titled \"" << viewerTitle << "\"";
+  x.watchRedraws(window);
+  // Without a window manager the window sits at (-1, -1), partly off screen, where it cannot
+  // be read back; place it as a window manager would, at its own size.
+  XWindowAttributes attributes;
+  XGetWindowAttributes(x.display(), window, &attributes);
+  openedWidth = attributes.width;
+  openedHeight = attributes.height;
+  x.moveResize(window, 0, 0, static_cast<unsigned>(openedWidth),
+               static_cast<unsigned>(openedHeight));
+  startFrame = settledFrame();
+  ASSERT_GT(countPixels(startFrame, isGreen), 0) << "the first frame never appeared";
+}
+
+void RunningViewer::closeAndExpectCleanExit() {
+  x.requestClose(window);
+  EXPECT_EQ(viewer->waitForExit(seconds(10)), 0) << "closing the window must end it with 0";
+  EXPECT_EQ(viewer->standardOutput(), "");
+  EXPECT_EQ(viewer->standardError(), "");
+  window = None;
+}
+
+FrameImage RunningViewer::settledFrame() {
+  x.waitUntilSettled();
+  return x.capture(window);
+}
+
+bool RunningViewer::typeAndWaitForRedraw(unsigned long keysym) {
+  x.typeKey(window, keysym);
+  return x.waitForRedraw(seconds(5));
+}
