@@ -6,7 +6,8 @@ set -euo pipefail
 
 run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri)
 test_packages=(libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev libxdamage-dev
-  xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck)
+  xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
+  desktop-file-utils dpkg-dev)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;

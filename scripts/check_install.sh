@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Checks what `cmake --install` lays out: the executable in bin/, a valid desktop entry and the
+# icon where desktops look for them. Usage: check_install.sh BUILD_DIR [PREFIX]
+# Without PREFIX it installs into a temporary folder; with one, it checks an installation there.
+set -euo pipefail
+build="${1:?usage: $0 BUILD_DIR [PREFIX]}"
+prefix="${2:-}"
+if [ -z "$prefix" ]; then
+  prefix=$(mktemp -d)
+  trap 'rm -rf "$prefix"' EXIT
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
+
+failed=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok:   $1"; else echo "FAIL: $1"; failed=1; fi
+}
+desktop="$prefix/share/applications/bspline-viewer.desktop"
+check "bin/bspline_viewer is executable" test -x "$prefix/bin/bspline_viewer"
+check "desktop entry installed" test -f "$desktop"
+check "desktop entry valid" desktop-file-validate "$desktop"
+check "desktop entry starts bspline_viewer" grep -qx 'Exec=bspline_viewer' "$desktop"
+check "icon installed" test -f "$prefix/share/icons/hicolor/scalable/apps/bspline-viewer.svg"
+exit "$failed"
