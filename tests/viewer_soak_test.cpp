@@ -23,7 +23,7 @@ constexpr int keyPresses = 4000;
 constexpr int resizes = 300;
 constexpr int exposes = 200;
 constexpr auto timeLimit = seconds(240);
-constexpr long residentGrowthLimitKiB = 4 * 1024;
+constexpr long residentGrowthLimitKiB = 4L * 1024;
 
 unsigned soakSeed() {
   if (const char* fixed = std::getenv("BSPLINE_SOAK_SEED")) {
