@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 
 repetitions="${1:-10}"
 ./scripts/deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBSPLINE_BENCHMARKS=ON >/dev/null
-cmake --build build -j "$(nproc)" --target bspline_bench bspline_memory_probe bspline_viewer
+# The release build, optimised as users get it.
+cmake --preset release -DBSPLINE_BENCHMARKS=ON >/dev/null
+cmake --build --preset release -j "$(nproc)" --target bspline_bench bspline_memory_probe bspline_viewer
 
 ./scripts/with_display.sh ./build/bench/bspline_bench \
   --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \

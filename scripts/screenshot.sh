@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target bspline_viewer -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release --target bspline_viewer -j "$(nproc)"
 
 env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -euo pipefail
