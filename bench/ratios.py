@@ -36,12 +36,15 @@ def main():
     fixed = t("BM_DrawOneLine")
     print("\nDrawing the curve, glFinish included (goals: a/b <= 1.15 at L >= 1000; c/a >= 1.3)")
     print(f"fixed cost of any drawing (one line + glFinish): {fixed / 1e3:.1f} us")
-    print(f"{'L':>8} {'draws':>6} {'a us':>10} {'b us':>10} {'c us':>10} {'a/b':>7} {'c/a':>7}")
+    print(f"{'L':>8} {'draws':>6} {'a us':>10} {'b us':>10} {'c us':>10} {'a/b':>7} {'c/a':>7}"
+          f" {'c/a less fixed':>15}")
     for L, draws in [(20, 1), (1000, 1), (100000, 1), (20, 100)]:
         a = t(f"BM_DrawCurve_Sampler/{L}/{draws}")
         b = t(f"BM_DrawCurve_Precomputed/{L}/{draws}")
         c = t(f"BM_DrawCurve_GluNurbs/{L}/{draws}")
-        print(f"{L:>8} {draws:>6} {a / 1e3:>10.1f} {b / 1e3:>10.1f} {c / 1e3:>10.1f} {a / b:>7.3f} {c / a:>7.2f}")
+        # The fixed cost is paid once per glFinish, whatever was drawn before it.
+        print(f"{L:>8} {draws:>6} {a / 1e3:>10.1f} {b / 1e3:>10.1f} {c / 1e3:>10.1f} {a / b:>7.3f}"
+              f" {c / a:>7.2f} {(c - fixed) / (a - fixed):>15.2f}")
     print("  a: sampler into glVertex3f  b: precomputed vertices  c: GLU NURBS renderer")
     print("  draws: curves drawn per glFinish (1 is a frame's; 100 spreads the fixed cost)")
 
