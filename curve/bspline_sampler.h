@@ -34,8 +34,9 @@ Point3 segmentPoint(const Point3& a, const Point3& b, const Point3& c, const Poi
 //                during the call. Nothing is stored or allocated here: the sink decides what
 //                becomes of each vertex.
 //
-// Guarantees: exactly 5 * levelOfDetail + 1 calls; the first vertex is P0 and the last is P3
-// exactly (the closing vertex is the table entry itself, where segment 5 would arrive at t = 1).
+// Guarantees: exactly 5 * levelOfDetail + 1 calls, in curve order. The first vertex is P0 to
+// single-precision rounding (the weights 1/6, 4/6, 1/6 are not exact in binary); the last is
+// P3 exactly, being the table entry itself, where segment 5 would arrive at t = 1.
 template <typename Emit>
 void sampleClampedCurve(std::uint32_t levelOfDetail, Emit&& emit) {
   for (std::int32_t s = -2; s <= 2; ++s) {
