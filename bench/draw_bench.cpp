@@ -15,6 +15,8 @@
 #include "control_points.h"
 #include "de_boor.h"
 #include "gl_window.h"
+#include "items.h"
+#include "sampled_curve.h"
 #include "viewer_window.h"
 
 namespace {
@@ -24,11 +26,6 @@ void prepareContext() {
   openViewerWindow();
   onReshape(windowWidth, windowHeight);
   applyCamera();
-}
-
-// Reported as vertices per second; the ratio script turns that into nanoseconds per vertex.
-void perVertex(benchmark::State& state, std::size_t vertices) {
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(vertices));
 }
 
 // (a) The program's own path: the sampler feeding glVertex3f inside a line strip.
@@ -49,9 +46,7 @@ void BM_DrawCurve_Sampler(benchmark::State& state) {
 // (b) The floor: the same vertices computed beforehand, issued through the same calls.
 void BM_DrawCurve_Precomputed(benchmark::State& state) {
   prepareContext();
-  std::vector<Point3> vertices;
-  sampleClampedCurve(static_cast<std::uint32_t>(state.range(0)),
-                     [&](const Point3& p) { vertices.push_back(p); });
+  const std::vector<Point3> vertices = sampledCurve(static_cast<std::uint32_t>(state.range(0)));
   const auto draws = state.range(1);
   for (auto _ : state) {
     for (std::int64_t i = 0; i < draws; ++i) {

@@ -8,6 +8,7 @@
 
 #include "bspline_sampler.h"
 #include "de_boor.h"
+#include "items.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ void checkSameVertices(unsigned level) {
       std::abort();
     }
   }
-}
-
-// Reported as vertices per second; the ratio script turns that into nanoseconds per vertex.
-void perVertex(benchmark::State& state, std::size_t vertices) {
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(vertices));
 }
 
 void BM_Sampler(benchmark::State& state) {

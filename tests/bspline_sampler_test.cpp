@@ -7,14 +7,9 @@
 
 #include "bspline_sampler.h"
 #include "control_points.h"
+#include "sampled_curve.h"
 
 namespace {
-
-std::vector<Point3> sample(std::uint32_t level) {
-  std::vector<Point3> vertices;
-  sampleClampedCurve(level, [&](const Point3& p) { vertices.push_back(p); });
-  return vertices;
-}
 
 // Single precision carries about 7 significant digits; the coordinates are at most 10.
 constexpr float tolerance = 1e-5f;
@@ -46,7 +41,7 @@ TEST(UniformCubicBasis, HasTheKnownWeightsAndSumsToOne) {
 
 TEST(SampleClampedCurve, EmitsFiveVerticesPerSampleAndOneToClose) {
   for (std::uint32_t level : {2u, 3u, 20u, 21u, 1000u}) {
-    EXPECT_EQ(sample(level).size(), 5u * level + 1u) << "level " << level;
+    EXPECT_EQ(sampledCurve(level).size(), 5u * level + 1u) << "level " << level;
   }
 }
 
@@ -64,7 +59,7 @@ TEST(SampleClampedCurve, MatchesTheExactVerticesAtTheFloor) {
       {-475.0f / 48, 235.0f / 48, -47.0f / 24},
       {-10.0f, 5.0f, -2.0f},
   };
-  const std::vector<Point3> vertices = sample(2);
+  const std::vector<Point3> vertices = sampledCurve(2);
   ASSERT_EQ(vertices.size(), std::size(expected));
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     expectNear(vertices[i], expected[i], "vertex", i);
@@ -84,7 +79,7 @@ TEST_P(SampleAtLevel, KeepsSegmentStartsAndEndPoints) {
       {-25.0f / 6, 5.0f / 2, 0.0f},
       {-55.0f / 6, 25.0f / 6, -5.0f / 3},
   };
-  const std::vector<Point3> vertices = sample(level);
+  const std::vector<Point3> vertices = sampledCurve(level);
   ASSERT_EQ(vertices.size(), 5u * level + 1u);
   for (std::size_t w = 0; w < 5; ++w) {
     expectNear(vertices[w * level], segmentStarts[w], "segment", w);
@@ -103,7 +98,7 @@ TEST(SampleClampedCurve, ApproachesEachJoinWithoutRepeatingIt) {
   // that reached t = 1 would emit the join twice, one that stopped early would leave a gap.
   // (At very fine levels single precision itself repeats vertices, so stay coarse here.)
   for (std::uint32_t level : {2u, 3u, 7u, 20u}) {
-    const std::vector<Point3> vertices = sample(level);
+    const std::vector<Point3> vertices = sampledCurve(level);
     for (std::size_t w = 1; w <= 5; ++w) {
       const Point3& before = vertices[w * level - 1];
       const Point3& join = vertices[w * level];

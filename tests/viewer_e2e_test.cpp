@@ -3,31 +3,14 @@
 
 #include <vector>
 
-#include "bspline_sampler.h"
 #include "control_points.h"
+#include "curve_on_screen.h"
 #include "projection_oracle.h"
 #include "running_viewer.h"
 
 namespace {
 
 using std::chrono::seconds;
-
-std::vector<glm::vec2> curveOnScreen(std::uint32_t level, int width, int height) {
-  std::vector<glm::vec2> points;
-  sampleClampedCurve(level,
-                     [&](const Point3& p) { points.push_back(projectToScreen(p, width, height)); });
-  return points;
-}
-
-// How many chords of `curve` have a green pixel at their middle.
-int greenChordMiddles(const FrameImage& frame, const std::vector<glm::vec2>& curve) {
-  int green = 0;
-  for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
-    const glm::vec2 mid = (curve[i] + curve[i + 1]) * 0.5f;
-    green += hasPixelNear(frame, mid.x, mid.y, 1, isGreen) ? 1 : 0;
-  }
-  return green;
-}
 
 // Every control point that the frame's projection puts inside the window is green there.
 void expectControlPointsGreen(const FrameImage& frame) {

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "bspline_sampler.h"
 #include "control_points.h"
+#include "curve_on_screen.h"
 #include "gl_window.h"
 #include "projection_oracle.h"
+#include "sampled_curve.h"
 #include "viewer_window.h"
 
 namespace {
@@ -121,11 +122,6 @@ class Frame : public ViewerWindow {
     EXPECT_NEAR(v.g, g, 1e-3f) << what;
     EXPECT_NEAR(v.b, b, 1e-3f) << what;
   }
-  static std::vector<Point3> curveAt(std::uint32_t level) {
-    std::vector<Point3> vertices;
-    sampleClampedCurve(level, [&](const Point3& p) { vertices.push_back(p); });
-    return vertices;
-  }
 };
 
 TEST_F(Frame, DrawsPolygonThenCurveThenPointsWhereTheyProject) {
@@ -142,7 +138,7 @@ TEST_F(Frame, DrawsPolygonThenCurveThenPointsWhereTheyProject) {
 
   const FeedbackPrimitive& curve = frame[1];
   EXPECT_EQ(curve.mode, GLenum(GL_LINE_STRIP));
-  const std::vector<Point3> expected = curveAt(20);
+  const std::vector<Point3> expected = sampledCurve(20);
   ASSERT_EQ(curve.vertices.size(), 101u);  // 100 segments at the start-up level
   for (std::size_t i = 0; i < expected.size(); ++i) {
     expectAt(curve.vertices[i], expected[i], "curve vertex", i);
@@ -196,13 +192,8 @@ TEST_F(FramePixels, BackgroundIsBlack) {
 }
 
 TEST_F(FramePixels, CurveAndPointsAreGreenWhereTheyProject) {
-  const std::vector<Point3> curve = curveAt(20);
-  for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
-    const glm::vec2 a = projectToScreen(curve[i], windowWidth, windowHeight);
-    const glm::vec2 b = projectToScreen(curve[i + 1], windowWidth, windowHeight);
-    const glm::vec2 mid = (a + b) * 0.5f;
-    EXPECT_TRUE(hasPixelNear(image, mid.x, mid.y, 1, isGreen)) << "curve segment " << i;
-  }
+  // Every one of the 100 chords of the start-up curve shows green at its middle.
+  EXPECT_EQ(greenChordMiddles(image, curveOnScreen(20, windowWidth, windowHeight)), 100);
   for (std::size_t i = 0; i < 4; ++i) {
     const glm::vec2 p = projectToScreen(controlPoints[i], windowWidth, windowHeight);
     EXPECT_TRUE(hasPixelNear(image, p.x, p.y, 1, isGreen)) << "control point " << i;
@@ -217,10 +208,7 @@ TEST_F(FramePixels, CurveAndPointsAreGreenWhereTheyProject) {
 TEST_F(FramePixels, PolygonIsPurpleWhereTheCurveDoesNotCoverIt) {
   // Sample each polygon edge; skip places within a few pixels of the curve, which is drawn over
   // the polygon and hides it there.
-  std::vector<glm::vec2> curve;
-  for (const Point3& p : curveAt(20)) {
-    curve.push_back(projectToScreen(p, windowWidth, windowHeight));
-  }
+  const std::vector<glm::vec2> curve = curveOnScreen(20, windowWidth, windowHeight);
   auto nearCurve = [&](glm::vec2 q) {
     return std::any_of(curve.begin(), curve.end(),
                        [&](const glm::vec2& c) { return glm::distance(c, q) < 6.0f; });
