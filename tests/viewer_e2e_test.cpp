@@ -1,12 +1,14 @@
 // The real bspline_viewer under Xvfb, driven as a user and a window manager drive it.
 #include <X11/keysym.h>
 
+#include <optional>
 #include <vector>
 
 #include "control_points.h"
 #include "curve_on_screen.h"
 #include "projection_oracle.h"
 #include "running_viewer.h"
+#include "window_visual.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ TEST_F(RunningViewer, OpensItsTitledWindowAt640By480) {
   EXPECT_EQ(x.titleOf(window), viewerTitle);
   EXPECT_EQ(openedWidth, 640);
   EXPECT_EQ(openedHeight, 480);
+}
+
+// Under Xvfb a single-buffered window ends up showing the same final frame, so only the visual
+// it was created with tells: on a real display, single buffering flickers while redrawing.
+TEST_F(RunningViewer, DrawsIntoADoubleBufferedRgbaWindow) {
+  const std::optional<WindowVisual> visual = windowVisual(x.display(), window);
+  ASSERT_TRUE(visual.has_value()) << "GLX could not describe the window's visual";
+  EXPECT_TRUE(visual->doubleBuffered);
+  EXPECT_TRUE(visual->rgba);
 }
 
 TEST_F(RunningViewer, ShowsPolygonCurveAndPointsOnBlack) {
