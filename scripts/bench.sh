@@ -4,12 +4,12 @@
 # Usage: scripts/bench.sh [repetitions]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
 repetitions="${1:-10}"
 ./scripts/deps.sh test
 # The release build, optimised as users get it.
-cmake --preset release -DBSPLINE_BENCHMARKS=ON >/dev/null
-cmake --build --preset release -j "$(nproc)" --target bspline_bench bspline_memory_probe bspline_viewer
+build_preset release -DBSPLINE_BENCHMARKS=ON -- bspline_bench bspline_memory_probe bspline_viewer
 
 ./scripts/with_display.sh ./build/bench/bspline_bench \
   --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \

@@ -9,10 +9,7 @@
 set -euo pipefail
 exe="${1:?usage: $0 EXECUTABLE [COMPILE_COMMANDS_JSON]}"
 commands="${2:-}"
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}" >/dev/null 2>&1; then echo "ok:   $1"; else echo "FAIL: $1"; failed=1; fi
-}
+. "$(dirname "$0")/lib.sh"
 
 header=$(readelf --file-header --wide "$exe")
 segments=$(readelf --program-headers --wide "$exe")

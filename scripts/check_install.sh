@@ -11,10 +11,7 @@ if [ -z "$prefix" ]; then
   cmake --install "$build" --prefix "$prefix" >/dev/null
 fi
 
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok:   $1"; else echo "FAIL: $1"; failed=1; fi
-}
+. "$(dirname "$0")/lib.sh"
 desktop="$prefix/share/applications/bspline-viewer.desktop"
 check "bin/bspline_viewer is executable" test -x "$prefix/bin/bspline_viewer"
 check "desktop entry installed" test -f "$desktop"

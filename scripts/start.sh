@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the viewer and starts it on the current display.
+# Installs what is missing, builds the viewer (in build-viewer/, apart from the test builds) and
+# starts it on the current display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
 ./scripts/deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build --target bspline_viewer -j "$(nproc)"
-exec ./build/viewer/bspline_viewer "$@"
+build_preset viewer
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "The viewer needs a desktop session, and none is set here (DISPLAY is empty)." >&2
+  echo "To run it on a private, invisible X server instead:" \
+    "./scripts/with_display.sh ./build-viewer/viewer/bspline_viewer" >&2
+fi
+exec ./build-viewer/viewer/bspline_viewer "$@"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Proves the project from nothing: makes a minimal Debian root file system (the base system and
+# nothing else), puts a clean clone of this checkout in it with ../shared beside it as CI has
+# it, and runs CI there as root, with no display and no standard input. Prints the time taken
+# and the test counts. Usage (as root): scripts/fresh_machine.sh bookworm|trixie
+# Not called by .ci/run, which it runs. Needs mmdebstrap and network access to the Debian
+# mirror that this machine's apt sources name.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+suite="${1:-}"
+case "$suite" in
+  bookworm | trixie) ;;
+  *)
+    echo "usage: $0 bookworm|trixie" >&2
+    exit 2
+    ;;
+esac
+[ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
+[ -d ../shared ] || { echo "$0: ../shared is missing" >&2; exit 1; }
+install_packages mmdebstrap git
+
+# The mirrors this machine's apt sources use, for the main archive and for security updates.
+mirror_of() {  # mirror_of PATH_SUFFIX: the first source URI ending in PATH_SUFFIX
+  grep -hoE "https?://[^ ]+/$1/?( |$)" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
+    /etc/apt/sources.list.d/*.list 2>/dev/null | head -n 1 | tr -d ' ' | sed 's:/$::'
+}
+archive=$(mirror_of debian)
+security=$(mirror_of debian-security)
+[ -n "$archive" ] || { echo "$0: no Debian mirror in this machine's apt sources" >&2; exit 1; }
+sources=("deb $archive $suite main" "deb $archive $suite-updates main")
+[ -n "$security" ] && sources+=("deb $security $suite-security main")
+
+root=$(mktemp -d "/tmp/fresh-$suite.XXXXXX")
+log="$root.log"
+mounted=()
+cleanup() {
+  local target
+  for target in "${mounted[@]}"; do
+    umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
+      true
+  done
+  # Deleting the tree while the host's /dev, /proc or /sys is bound inside it would delete the
+  # host's own files: remove it only once nothing is mounted below it, and never across into
+  # another file system.
+  if findmnt --raw --noheadings --output TARGET | grep -q "^$root/"; then
+    echo "$0: still mounted below $root; left in place" >&2
+  else
+    rm -rf --one-file-system "$root"
+  fi
+}
+trap cleanup EXIT
+
+start=$(date +%s)
+echo "== $suite: minimal root file system in $root"
+mmdebstrap --quiet --variant=minbase "$suite" "$root" "${sources[@]}"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mkdir -p "$root/work"
+git clone --quiet . "$root/work/main"
+cp -r ../shared "$root/work/shared"
+chmod -R a-w "$root/work/shared"
+for dir in proc sys dev; do
+  mount --rbind "/$dir" "$root/$dir"
+  mounted+=("$root/$dir")
+  mount --make-rslave "$root/$dir"
+done
+made=$(date +%s)
+
+echo "== $suite: CI (output in $log)"
+status=0
+env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+  LANG=C.UTF-8 CI=true chroot "$root" bash -c 'cd /work/main && bash .ci/run' \
+  </dev/null >"$log" 2>&1 || status=$?
+end=$(date +%s)
+
+echo "== $suite: CI exited with $status"
+echo "root file system: $((made - start)) s; CI: $((end - made)) s; in all: $((end - start)) s"
+echo "packages installed: $(chroot "$root" dpkg-query -W | wc -l)," \
+  "disk used: $(du -sh --one-file-system "$root" | cut -f1)"
+grep -E '^(== |[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' "$log" || true
+if [ "$status" -ne 0 ]; then
+  echo "-- last lines of the log:"
+  tail -n 40 "$log"
+fi
+exit "$status"
