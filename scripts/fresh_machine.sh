@@ -23,8 +23,9 @@ install_packages mmdebstrap git
 
 # The mirrors this machine's apt sources use, for the main archive and for security updates.
 mirror_of() {  # mirror_of PATH_SUFFIX: the first source URI ending in PATH_SUFFIX
-  grep -hoE "https?://[^ ]+/$1/?( |$)" /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
-    /etc/apt/sources.list.d/*.list 2>/dev/null | head -n 1 | tr -d ' ' | sed 's:/$::'
+  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list)
+  { grep -shoE "https?://[^ ]+/$1/?( |$)" "${files[@]}" || true; } | head -n 1 | tr -d ' ' |
+    sed 's:/$::'
 }
 archive=$(mirror_of debian)
 security=$(mirror_of debian-security)
