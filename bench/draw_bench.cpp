@@ -5,7 +5,7 @@
 // Drawing cases take two arguments: the level L, and how many times the curve is drawn before
 // each glFinish. One draw per finish is what a frame does; many draws per finish spread the
 // renderer's fixed cost of a flush (see BM_DrawOneLine), which at small L is most of the time.
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,8 +14,9 @@
 #include "bspline_sampler.h"
 #include "control_points.h"
 #include "de_boor.h"
+#include "feedback.h"
 #include "gl_window.h"
-#include "items.h"
+#include "per_vertex.h"
 #include "sampled_curve.h"
 #include "viewer_window.h"
 
@@ -39,7 +40,7 @@ void BM_DrawCurve_Sampler(benchmark::State& state) {
     }
     glFinish();
   }
-  perVertex(state, draws * (5u * levelOfDetail + 1u));
+  perVertex(state, draws * curveVertexCount(levelOfDetail));
   levelOfDetail = 20;
 }
 
@@ -128,13 +129,11 @@ void BM_Frame(benchmark::State& state) {
   }
 }
 
-// The same frame with the curve left out, so the curve's share of a frame is known.
+// The same frame, onDisplay with its drawCurve left out, so the curve's share of a frame is known.
 void BM_FrameWithoutCurve(benchmark::State& state) {
   prepareContext();
   for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    applyCamera();
-    glPointSize(3.0f);
+    beginFrame();
     drawControlPolygon();
     drawControlPoints();
     glutSwapBuffers();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "viewer_process.h"
+#include "viewer_window.h"
 #include "x_session.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   ViewerProcess viewer;
   XSession x;
   const Window window =
-      x.display() == nullptr ? None : x.waitForWindow(viewerTitle, std::chrono::seconds(10));
+      x.display() == nullptr ? None : x.waitForWindow(windowTitle, std::chrono::seconds(10));
   if (window == None) {
     std::fprintf(stderr, "the viewer's window did not appear\n");
     return 1;

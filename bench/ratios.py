@@ -55,9 +55,11 @@ def main():
     # A frame at level L costs the frame at 20 plus the extra vertices at the drawing slope
     # measured between L = 1000 and L = 100000.
     a1, a2 = t("BM_DrawCurve_Sampler/1000/1"), t("BM_DrawCurve_Sampler/100000/1")
-    slope = (a2 - a1) / ((5 * 100000 + 1) - (5 * 1000 + 1))  # ns per extra vertex
+    v1, v2 = (m[f"BM_DrawCurve_Sampler/{L}/1"]["vertices"] for L in (1000, 100000))
+    slope = (a2 - a1) / (v2 - v1)  # ns per extra vertex
     budget = 1e9 / 60
-    largest = int((budget - frame) / slope / 5) + 20
+    segments = 5  # each level more adds one vertex to each segment
+    largest = int((budget - frame) / slope / segments) + 20
     print(f"drawing slope {slope:.1f} ns per vertex: about L = {largest} still draws at 60 frames a second")
 
 

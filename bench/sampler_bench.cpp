@@ -8,13 +8,9 @@
 
 #include "bspline_sampler.h"
 #include "de_boor.h"
-#include "items.h"
+#include "per_vertex.h"
 
 namespace {
-
-std::size_t vertexCount(unsigned level) {
-  return 5u * level + 1u;
-}
 
 // A sink that stores each vertex, so the compiler cannot drop the work.
 struct StoringSink {
@@ -24,8 +20,8 @@ struct StoringSink {
 
 // Both evaluators must produce the same curve, or the race means nothing.
 void checkSameVertices(unsigned level) {
-  std::vector<Point3> ours(vertexCount(level));
-  std::vector<Point3> theirs(vertexCount(level));
+  std::vector<Point3> ours(curveVertexCount(level));
+  std::vector<Point3> theirs(curveVertexCount(level));
   sampleClampedCurve(level, StoringSink{ours.data()});
   const BSpline spline = viewerCurveAsBSpline();
   sampleWithDeBoor(spline, level, StoringSink{theirs.data()});
@@ -42,7 +38,7 @@ void checkSameVertices(unsigned level) {
 void BM_Sampler(benchmark::State& state) {
   const auto level = static_cast<unsigned>(state.range(0));
   checkSameVertices(level);
-  std::vector<Point3> buffer(vertexCount(level));
+  std::vector<Point3> buffer(curveVertexCount(level));
   for (auto _ : state) {
     sampleClampedCurve(level, StoringSink{buffer.data()});
     benchmark::DoNotOptimize(buffer.data());
@@ -55,7 +51,7 @@ void BM_DeBoor(benchmark::State& state) {
   const auto level = static_cast<unsigned>(state.range(0));
   checkSameVertices(level);
   const BSpline spline = viewerCurveAsBSpline();
-  std::vector<Point3> buffer(vertexCount(level));
+  std::vector<Point3> buffer(curveVertexCount(level));
   for (auto _ : state) {
     sampleWithDeBoor(spline, level, StoringSink{buffer.data()});
     benchmark::DoNotOptimize(buffer.data());

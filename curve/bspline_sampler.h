@@ -26,6 +26,12 @@ BasisWeights uniformCubicBasis(float t);
 // coordinate by coordinate.
 Point3 segmentPoint(const Point3& a, const Point3& b, const Point3& c, const Point3& d, float t);
 
+// How many vertices sampleClampedCurve emits at `levelOfDetail`: that many samples in each of
+// the five segments, and the closing vertex.
+constexpr std::uint32_t curveVertexCount(std::uint32_t levelOfDetail) {
+  return 5 * levelOfDetail + 1;
+}
+
 // Computes the curve's vertices in order and hands each one to `emit` as soon as it is made.
 //
 // levelOfDetail: samples per segment, at least 2. Segment samples are t = j / levelOfDetail for
@@ -34,9 +40,10 @@ Point3 segmentPoint(const Point3& a, const Point3& b, const Point3& c, const Poi
 //                during the call. Nothing is stored or allocated here: the sink decides what
 //                becomes of each vertex.
 //
-// Guarantees: exactly 5 * levelOfDetail + 1 calls, in curve order. The first vertex is P0 to
-// single-precision rounding (the weights 1/6, 4/6, 1/6 are not exact in binary); the last is
-// P3 exactly, being the table entry itself, where segment 5 would arrive at t = 1.
+// Guarantees: exactly curveVertexCount(levelOfDetail) = 5 * levelOfDetail + 1 calls, in curve
+// order. The first vertex is P0 to single-precision rounding (the weights 1/6, 4/6, 1/6 are not
+// exact in binary); the last is P3 exactly, being the table entry itself, where segment 5 would
+// arrive at t = 1.
 template <typename Emit>
 void sampleClampedCurve(std::uint32_t levelOfDetail, Emit&& emit) {
   for (std::int32_t s = -2; s <= 2; ++s) {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Static checks over the project's own code. Usage: lint.sh format|tidy BUILD_DIR|cppcheck
-#   format:   clang-format would change nothing
-#   tidy:     clang-tidy (.clang-tidy) is clean, using BUILD_DIR/compile_commands.json
+# Static checks over the project's own code.
+# Usage: lint.sh format | cmake | tidy BUILD_DIR [SOURCE...] | cppcheck
+#   format:   clang-format would change no C++ file
+#   cmake:    cmake-format would change no CMake file
+#   tidy:     clang-tidy (.clang-tidy) is clean on SOURCE..., or on every source, using
+#             BUILD_DIR/compile_commands.json
 #   cppcheck: cppcheck finds no warning, style, performance or portability problem
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +17,13 @@ case "${1:-}" in
   format)
     clang-format --dry-run -Werror "${sources[@]}" "${headers[@]}"
     ;;
+  cmake)
+    mapfile -t lists < <(find . -path ./build\* -prune -o -name CMakeLists.txt -print | sort)
+    cmake-format --check "${lists[@]}"
+    ;;
   tidy)
-    build="${2:?usage: lint.sh tidy BUILD_DIR}"
+    build="${2:?usage: lint.sh tidy BUILD_DIR [SOURCE...]}"
+    [ $# -gt 2 ] && sources=("${@:3}")
     # Drops clang-tidy's count of the warnings it hid in system headers; findings still show.
     printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet \
       2> >(grep -v ' warnings generated\.$' >&2)
@@ -27,10 +35,10 @@ case "${1:-}" in
       --enable=warning,style,performance,portability \
       --library=googletest --library=opengl --library=posix \
       --suppress=missingIncludeSystem --suppress=useStlAlgorithm --suppress=constParameterCallback \
-      "${dirs[@]/#/-I}" "${dirs[@]}"
+      -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|tidy BUILD_DIR|cppcheck" >&2
+    echo "usage: $0 format|cmake|tidy BUILD_DIR [SOURCE...]|cppcheck" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,7 @@
 
 #include "bspline_sampler.h"
 #include "control_points.h"
+#include "de_boor.h"
 #include "sampled_curve.h"
 
 namespace {
@@ -46,6 +47,8 @@ TEST(SampleClampedCurve, EmitsFiveVerticesPerSampleAndOneToClose) {
 }
 
 TEST(SampleClampedCurve, MatchesTheExactVerticesAtTheFloor) {
+  // Worked out by hand from the basis, and written out on purpose: this is the oracle, not a
+  // copy of the sampler's arithmetic.
   const Point3 expected[] = {
       {10.0f, 10.0f, 0.0f},
       {475.0f / 48, 10.0f, 1.0f / 24},
@@ -123,5 +126,28 @@ TEST(SampleClampedCurve, AcceptsAPlainFunctionAsSink) {
   sampleClampedCurve(20, Sink::emit);
   EXPECT_EQ(count, 101u);
 }
+
+// The same curve as an ordinary B-spline (the control points with the ends repeated, over
+// uniform knots) evaluated by de Boor's algorithm, which shares no code with the sampler.
+class AgreesWithDeBoor : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(AgreesWithDeBoor, AtEveryVertex) {
+  const std::uint32_t level = GetParam();
+  const std::vector<Point3> ours = sampledCurve(level);
+  std::vector<Point3> theirs;
+  sampleWithDeBoor(viewerCurveAsBSpline(), level, [&](const Point3& p) { theirs.push_back(p); });
+  ASSERT_EQ(ours.size(), theirs.size());
+  // Coordinates stay below 16, where one single-precision step is 2^-20 (about 1e-6). Each
+  // evaluator rounds a handful of times, and de Boor also rounds its parameter span + t, which
+  // moves the point by up to about 15 units per unit; 3 steps apart is the most seen, 8 allowed.
+  constexpr float steps = 8.0f / (1 << 20);
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    EXPECT_NEAR(ours[i].x, theirs[i].x, steps) << "vertex " << i;
+    EXPECT_NEAR(ours[i].y, theirs[i].y, steps) << "vertex " << i;
+    EXPECT_NEAR(ours[i].z, theirs[i].z, steps) << "vertex " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AgreesWithDeBoor, testing::Values(2u, 3u, 7u, 20u, 1000u));
 
 }  // namespace

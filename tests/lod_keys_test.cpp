@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "control_points.h"
+#include "feedback.h"
 #include "gl_window.h"
 #include "lod_keys.h"
+#include "saved_level_of_detail.h"
 #include "viewer_window.h"
 
 namespace {
@@ -22,10 +24,8 @@ class LodKeys : public testing::Test {
  protected:
   void SetUp() override {
     openViewerWindow();
-    savedLevel = levelOfDetail;
     settleEvents();
   }
-  void TearDown() override { levelOfDetail = savedLevel; }
 
   // Lets GLUT run its loop once, recording the frame it draws, if any, in feedback mode.
   // Returns the vertex count of each curve strip drawn (the second line strip of a frame).
@@ -43,7 +43,7 @@ class LodKeys : public testing::Test {
   int framesJustDrawn = 0;
 
  private:
-  std::uint32_t savedLevel = 0;
+  SavedLevelOfDetail savedLevel;
 };
 
 struct KeySequence {

@@ -31,7 +31,8 @@ void expectControlPointsGreen(const FrameImage& frame) {
 }
 
 TEST_F(RunningViewer, OpensItsTitledWindowAt640By480) {
-  EXPECT_EQ(x.titleOf(window), viewerTitle);
+  // Written out, not taken from the viewer's code: this is what the user must see.
+  EXPECT_EQ(x.titleOf(window), "Clamped B-Spline Curve: +/- to Change Level of Detail");
   EXPECT_EQ(openedWidth, 640);
   EXPECT_EQ(openedHeight, 480);
 }

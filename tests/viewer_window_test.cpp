@@ -1,5 +1,5 @@
 // The viewer's projection and frame, on a real OpenGL context (Mesa under Xvfb).
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +11,11 @@
 
 #include "control_points.h"
 #include "curve_on_screen.h"
+#include "feedback.h"
 #include "gl_window.h"
 #include "projection_oracle.h"
 #include "sampled_curve.h"
+#include "saved_level_of_detail.h"
 #include "viewer_window.h"
 
 namespace {
@@ -36,13 +38,11 @@ class ViewerWindow : public testing::Test {
  protected:
   void SetUp() override {
     openViewerWindow();
-    savedLevel = levelOfDetail;
     onReshape(windowWidth, windowHeight);
   }
-  void TearDown() override { levelOfDetail = savedLevel; }
 
  private:
-  std::uint32_t savedLevel = 0;
+  SavedLevelOfDetail savedLevel;
 };
 
 struct ReshapeCase {

@@ -1,12 +1,11 @@
 // Level-of-detail keys.
 #include "lod_keys.h"
 
-#include <GL/glut.h>
-
 #include <cstdint>
 #include <limits>
 
 #include "control_points.h"
+#include "glut_header.h"
 
 namespace {
 constexpr std::uint32_t minimumLevelOfDetail = 2;

@@ -5,14 +5,13 @@
 //   +   one more sample per curve segment (finer curve)
 //   -   one sample fewer per segment, never below 2 (coarser curve)
 // Close the window to quit.
-#include <GL/glut.h>
-
+#include "glut_header.h"
 #include "lod_keys.h"
 #include "viewer_window.h"
 
 int main(int argc, char** argv) {
   glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+  glutInitDisplayMode(windowDisplayMode);
   glutInitWindowSize(windowWidth, windowHeight);
   glutCreateWindow(windowTitle);
 

@@ -1,8 +1,6 @@
 // Projection and frame drawing, in OpenGL fixed-function immediate mode.
 #include "viewer_window.h"
 
-#include <GL/glut.h>
-
 #include "bspline_sampler.h"
 #include "control_points.h"
 
@@ -21,15 +19,17 @@ void onReshape(int width, int height) {
 }
 
 void onDisplay() {
-  glClear(GL_COLOR_BUFFER_BIT);
-  applyCamera();
-  glPointSize(3.0f);
-
+  beginFrame();
   drawControlPolygon();
   drawCurve();
   drawControlPoints();
-
   glutSwapBuffers();
+}
+
+void beginFrame() {
+  glClear(GL_COLOR_BUFFER_BIT);  // the clear colour is never set: OpenGL's default black
+  applyCamera();
+  glPointSize(3.0f);
 }
 
 void applyCamera() {

@@ -1,10 +1,13 @@
 // The viewer's window and its frame: projection on resize, and the drawing of one frame.
 #pragma once
 
+#include "glut_header.h"
+
 // The window the program opens.
 inline constexpr const char* windowTitle = "Clamped B-Spline Curve: +/- to Change Level of Detail";
 inline constexpr int windowWidth = 640;
 inline constexpr int windowHeight = 480;
+inline constexpr unsigned windowDisplayMode = GLUT_RGB | GLUT_DOUBLE;  // RGBA, double-buffered
 
 // GLUT reshape callback: the viewport covers the whole window and the perspective projection
 // (45 degrees vertically, near 0.1, far 100) follows its aspect ratio. A height of 0 counts as 1.
@@ -15,6 +18,8 @@ void onReshape(int width, int height);
 void onDisplay();
 
 // The pieces of a frame, in the order onDisplay draws them (no depth test: later covers earlier).
+// beginFrame clears to black, applies the camera and sets the points' size.
+void beginFrame();
 void applyCamera();
 void drawControlPolygon();
 void drawCurve();

@@ -1,5 +1,7 @@
 #include "running_viewer.h"
 
+#include "viewer_window.h"
+
 using std::chrono::seconds;
 
 void RunningViewer::SetUp() {
@@ -16,8 +18,8 @@ void RunningViewer::TearDown() {
 void RunningViewer::startViewer() {
   viewer = std::make_unique<ViewerProcess>();
   ASSERT_GT(viewer->pid(), 0) << "could not start " << viewerExecutable();
-  window = x.waitForWindow(viewerTitle, seconds(10));
-  ASSERT_NE(window, None) << "no window titled \"" << viewerTitle << "\"";
+  window = x.waitForWindow(windowTitle, seconds(10));
+  ASSERT_NE(window, None) << "no window titled \"" << windowTitle << "\"";
   x.watchRedraws(window);
   // Without a window manager the window sits at (-1, -1), partly off screen, where it cannot
   // be read back; place it as a window manager would, at its own size.

@@ -1,5 +1,5 @@
 // A general-purpose B-spline evaluator, the way spline libraries evaluate any B-spline: de Boor's
-// algorithm over a knot vector. Used by the benchmarks as the alternative to race against.
+// algorithm over a knot vector. The tests check the sampler against it; the benchmarks race it.
 #pragma once
 
 #include <vector>

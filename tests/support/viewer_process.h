@@ -7,9 +7,6 @@
 #include <optional>
 #include <string>
 
-// The title the viewer's window must carry.
-inline constexpr const char* viewerTitle = "Clamped B-Spline Curve: +/- to Change Level of Detail";
-
 // The executable under test: $BSPLINE_VIEWER when set (an installed copy, say), else the one
 // this build made.
 std::string viewerExecutable();

@@ -1,23 +1,8 @@
-#include "gl_window.h"
+#include "feedback.h"
 
-#include <GL/freeglut.h>
-#include <GL/glx.h>
-
-#include <chrono>
-#include <thread>
-
-#include "lod_keys.h"
-#include "viewer_window.h"
-#include "x_capture.h"
+#include <cstddef>
 
 namespace {
-
-int displayCalls = 0;
-
-void countingDisplay() {
-  ++displayCalls;
-  onDisplay();
-}
 
 bool sameVertex(const FeedbackVertex& a, const FeedbackVertex& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.r == b.r && a.g == b.g && a.b == b.b &&
@@ -25,50 +10,6 @@ bool sameVertex(const FeedbackVertex& a, const FeedbackVertex& b) {
 }
 
 }  // namespace
-
-void openViewerWindow() {
-  static bool opened = false;
-  if (opened) {
-    return;
-  }
-  opened = true;
-  int argc = 1;
-  char name[] = "viewer_tests";
-  char* argv[] = {name, nullptr};
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
-  glutInitWindowSize(windowWidth, windowHeight);
-  glutCreateWindow("viewer under test");
-  // With no window manager the window would sit at (-1, -1), partly off screen, where the X
-  // server refuses to read it back.
-  glutPositionWindow(0, 0);
-  glutDisplayFunc(countingDisplay);
-  glutReshapeFunc(onReshape);
-  glutKeyboardFunc(onKeyboard);
-  for (int i = 0; i < 500 && displayCalls == 0; ++i) {
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  settleEvents();
-}
-
-void settleEvents() {
-  using Clock = std::chrono::steady_clock;
-  auto quietSince = Clock::now();
-  int seen = displayCalls;
-  while (Clock::now() - quietSince < std::chrono::milliseconds(150)) {
-    glutMainLoopEvent();
-    if (displayCalls != seen) {
-      seen = displayCalls;
-      quietSince = Clock::now();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-int framesDrawn() {
-  return displayCalls;
-}
 
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw) {
   // Room for about a million line vertices; a too-small buffer shows as size -1.
@@ -117,10 +58,4 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
     }
   }
   return primitives;
-}
-
-FrameImage readWindow() {
-  glFinish();
-  // freeglut's GLX drawable is the X window itself.
-  return captureWindow(glXGetCurrentDisplay(), glXGetCurrentDrawable());
 }
