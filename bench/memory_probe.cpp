@@ -30,7 +30,12 @@ int main(int argc, char** argv) {
   const unsigned long others[] = {XK_a, XK_equal, XK_Escape, XK_space, XK_1};
   for (int i = 1; i <= presses; ++i) {
     const int third = (i - 1) * 3 / presses;
-    const unsigned long key = third == 0 ? XK_plus : third == 1 ? XK_minus : others[i % 5];
+    unsigned long key = others[i % 5];
+    if (third == 0) {
+      key = XK_plus;
+    } else if (third == 1) {
+      key = XK_minus;
+    }
     x.typeKey(window, key);
     x.waitForRedraw(std::chrono::seconds(5));
     if (i % (presses / 6) == 0) {

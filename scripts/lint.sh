@@ -31,7 +31,11 @@ case "${1:-}" in
   cppcheck)
     # useStlAlgorithm only asks for loops to be rewritten as algorithms; constParameterCallback
     # misreads Google Benchmark's `for (auto _ : state)`, which needs a non-const state.
-    cppcheck --quiet --std=c++17 --language=c++ --error-exitcode=1 --inline-suppr \
+    # Newer cppcheck (2.11 on) cuts its analysis of branchy functions short unless told to be
+    # exhaustive, and says so, which fails the run.
+    depth=()
+    cppcheck --help | grep -q -- '--check-level' && depth=(--check-level=exhaustive)
+    cppcheck "${depth[@]}" --quiet --std=c++17 --language=c++ --error-exitcode=1 --inline-suppr \
       --enable=warning,style,performance,portability \
       --library=googletest --library=opengl --library=posix \
       --suppress=missingIncludeSystem --suppress=useStlAlgorithm --suppress=constParameterCallback \

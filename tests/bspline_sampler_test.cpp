@@ -41,7 +41,7 @@ TEST(UniformCubicBasis, HasTheKnownWeightsAndSumsToOne) {
 }
 
 TEST(SampleClampedCurve, EmitsFiveVerticesPerSampleAndOneToClose) {
-  for (std::uint32_t level : {2u, 3u, 20u, 21u, 1000u}) {
+  for (const std::uint32_t level : {2u, 3u, 20u, 21u, 1000u}) {
     EXPECT_EQ(sampledCurve(level).size(), 5u * level + 1u) << "level " << level;
   }
 }
@@ -100,7 +100,7 @@ TEST(SampleClampedCurve, ApproachesEachJoinWithoutRepeatingIt) {
   // The last sample of a segment sits just short of the next segment's first vertex: a sampler
   // that reached t = 1 would emit the join twice, one that stopped early would leave a gap.
   // (At very fine levels single precision itself repeats vertices, so stay coarse here.)
-  for (std::uint32_t level : {2u, 3u, 7u, 20u}) {
+  for (const std::uint32_t level : {2u, 3u, 7u, 20u}) {
     const std::vector<Point3> vertices = sampledCurve(level);
     for (std::size_t w = 1; w <= 5; ++w) {
       const Point3& before = vertices[w * level - 1];

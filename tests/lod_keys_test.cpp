@@ -63,7 +63,7 @@ class KeySequences : public LodKeys, public testing::WithParamInterface<KeySeque
 TEST_P(KeySequences, LeaveTheExpectedLevel) {
   const KeySequence& c = GetParam();
   levelOfDetail = c.from;
-  for (char key : c.keys) {
+  for (const char key : c.keys) {
     onKeyboard(static_cast<unsigned char>(key), 10, 10);
   }
   EXPECT_EQ(levelOfDetail, c.to);
@@ -88,19 +88,26 @@ TEST_F(LodKeys, OnlyPlusAndMinusOfAllKeyValuesChangeTheLevel) {
   for (int key = 0; key < 256; ++key) {
     levelOfDetail = 20;
     onKeyboard(static_cast<unsigned char>(key), 0, 0);
-    const std::uint32_t expected = key == '+' ? 21 : key == '-' ? 19 : 20;
+    std::uint32_t expected = 20;
+    if (key == '+') {
+      expected = 21;
+    } else if (key == '-') {
+      expected = 19;
+    }
     EXPECT_EQ(levelOfDetail, expected) << "key " << key;
   }
 }
 
 TEST_F(LodKeys, IgnoreTheMousePosition) {
-  const int positions[][2] = {{0, 0}, {639, 479}, {-5, 10000}, {INT_MAX, INT_MIN}};
-  for (const auto& at : positions) {
+  struct Mouse {
+    int x, y;
+  };
+  for (const Mouse at : {Mouse{0, 0}, Mouse{639, 479}, Mouse{-5, 10000}, Mouse{INT_MAX, INT_MIN}}) {
     levelOfDetail = 20;
-    onKeyboard('+', at[0], at[1]);
-    onKeyboard('+', at[0], at[1]);
-    onKeyboard('-', at[0], at[1]);
-    EXPECT_EQ(levelOfDetail, 21u) << "mouse at " << at[0] << "," << at[1];
+    onKeyboard('+', at.x, at.y);
+    onKeyboard('+', at.x, at.y);
+    onKeyboard('-', at.x, at.y);
+    EXPECT_EQ(levelOfDetail, 21u) << "mouse at " << at.x << "," << at.y;
   }
 }
 
@@ -134,7 +141,7 @@ TEST_F(LodKeys, NextFrameShowsTheNewLevel) {
 
 TEST_F(LodKeys, NoKeyEndsTheProgram) {
   // A key that ended the process would end this test binary too.
-  for (unsigned char key : {'\x1b', 'q', 'Q', '\x03', '\x04', '\r'}) {
+  for (const unsigned char key : {'\x1b', 'q', 'Q', '\x03', '\x04', '\r'}) {
     onKeyboard(key, 0, 0);
     runLoopOnce();
     EXPECT_EQ(framesJustDrawn, 1) << "key " << int(key);

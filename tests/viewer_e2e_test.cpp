@@ -1,7 +1,6 @@
 // The real bspline_viewer under Xvfb, driven as a user and a window manager drive it.
 #include <X11/keysym.h>
 
-#include <optional>
 #include <vector>
 
 #include "control_points.h"
@@ -40,10 +39,10 @@ TEST_F(RunningViewer, OpensItsTitledWindowAt640By480) {
 // Under Xvfb a single-buffered window ends up showing the same final frame, so only the visual
 // it was created with tells: on a real display, single buffering flickers while redrawing.
 TEST_F(RunningViewer, DrawsIntoADoubleBufferedRgbaWindow) {
-  const std::optional<WindowVisual> visual = windowVisual(x.display(), window);
-  ASSERT_TRUE(visual.has_value()) << "GLX could not describe the window's visual";
-  EXPECT_TRUE(visual->doubleBuffered);
-  EXPECT_TRUE(visual->rgba);
+  const WindowVisual visual = windowVisual(x.display(), window);
+  ASSERT_TRUE(visual.known) << "GLX could not describe the window's visual";
+  EXPECT_TRUE(visual.doubleBuffered);
+  EXPECT_TRUE(visual.rgba);
 }
 
 TEST_F(RunningViewer, ShowsPolygonCurveAndPointsOnBlack) {
@@ -63,7 +62,7 @@ TEST_F(RunningViewer, FollowsTheWindowWhenResized) {
   struct Size {
     unsigned width, height;
   };
-  for (Size s : {Size{1200, 300}, Size{320, 700}, Size{640, 1}, Size{640, 480}}) {
+  for (const Size s : {Size{1200, 300}, Size{320, 700}, Size{640, 1}, Size{640, 480}}) {
     x.moveResize(window, 0, 0, s.width, s.height);
     const FrameImage frame = settledFrame();
     ASSERT_TRUE(viewer->running()) << "after resizing to " << s.width << "x" << s.height;
@@ -77,8 +76,8 @@ TEST_F(RunningViewer, FollowsTheWindowWhenResized) {
 
 TEST_F(RunningViewer, RedrawsWhenExposed) {
   // Covering and uncovering the window makes the X server ask for its contents again.
-  Window cover = XCreateSimpleWindow(x.display(), DefaultRootWindow(x.display()), 0, 0, 640, 480, 0,
-                                     0, 0xffffff);
+  const Window cover = XCreateSimpleWindow(x.display(), DefaultRootWindow(x.display()), 0, 0, 640,
+                                           480, 0, 0, 0xffffff);
   XMapRaised(x.display(), cover);
   XSync(x.display(), False);
   x.waitUntilSettled();
@@ -115,7 +114,7 @@ TEST_F(RunningViewer, MinusStopsAtTheCoarsestCurve) {
 }
 
 TEST_F(RunningViewer, OtherKeysRedrawTheSameFrameAndKeepTheWindowOpen) {
-  for (unsigned long keysym : {XK_a, XK_Q, XK_equal, XK_Escape, XK_space, XK_Return}) {
+  for (const unsigned long keysym : {XK_a, XK_Q, XK_equal, XK_Escape, XK_space, XK_Return}) {
     ASSERT_TRUE(typeAndWaitForRedraw(keysym)) << "no redraw after keysym " << keysym;
     EXPECT_EQ(settledFrame(), startFrame) << "keysym " << keysym;
     EXPECT_TRUE(viewer->running()) << "keysym " << keysym;

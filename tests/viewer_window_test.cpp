@@ -157,7 +157,7 @@ TEST_F(Frame, DrawsPolygonThenCurveThenPointsWhereTheyProject) {
 }
 
 TEST_F(Frame, CurveFollowsTheLevelOfDetail) {
-  for (std::uint32_t level : {2u, 21u, 500u}) {
+  for (const std::uint32_t level : {2u, 21u, 500u}) {
     levelOfDetail = level;
     const std::vector<FeedbackPrimitive> frame = captureFeedback(onDisplay);
     ASSERT_EQ(frame.size(), 3u);
@@ -199,7 +199,7 @@ TEST_F(FramePixels, CurveAndPointsAreGreenWhereTheyProject) {
     EXPECT_TRUE(hasPixelNear(image, p.x, p.y, 1, isGreen)) << "control point " << i;
   }
   // P1 and P2 lie off the curve, so the green around them is the point alone: 3 x 3 pixels.
-  for (std::size_t i : {1, 2}) {
+  for (const std::size_t i : {1, 2}) {
     const glm::vec2 p = projectToScreen(controlPoints[i], windowWidth, windowHeight);
     EXPECT_EQ(countPixelsNear(image, p.x, p.y, 3, isGreen), 9) << "control point " << i;
   }

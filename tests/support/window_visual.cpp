@@ -3,10 +3,10 @@
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
-std::optional<WindowVisual> windowVisual(Display* display, Window window) {
+WindowVisual windowVisual(Display* display, Window window) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0) {
-    return std::nullopt;
+    return {};
   }
   XVisualInfo wanted{};
   wanted.visualid = XVisualIDFromVisual(attributes.visual);
@@ -14,7 +14,7 @@ std::optional<WindowVisual> windowVisual(Display* display, Window window) {
   int count = 0;
   XVisualInfo* info = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
   if (info == nullptr) {
-    return std::nullopt;
+    return {};
   }
   int doubleBuffer = 0;
   int rgba = 0;
@@ -22,7 +22,7 @@ std::optional<WindowVisual> windowVisual(Display* display, Window window) {
                      glXGetConfig(display, info, GLX_RGBA, &rgba) == 0;
   XFree(info);
   if (!known) {
-    return std::nullopt;
+    return {};
   }
-  return WindowVisual{doubleBuffer != 0, rgba != 0};
+  return WindowVisual{true, doubleBuffer != 0, rgba != 0};
 }

@@ -3,13 +3,12 @@
 
 #include <X11/Xlib.h>
 
-#include <optional>
-
 struct WindowVisual {
-  bool doubleBuffered;
-  bool rgba;
+  bool known = false;  // false when the window or its visual could not be read, or GLX does
+                       // not know the visual; the other fields are then false too
+  bool doubleBuffered = false;
+  bool rgba = false;
 };
 
-// Reads the window's visual from the X server and asks GLX about it; nothing when the window
-// or its visual cannot be read, or GLX does not know the visual.
-std::optional<WindowVisual> windowVisual(Display* display, Window window);
+// Reads the window's visual from the X server and asks GLX about it.
+WindowVisual windowVisual(Display* display, Window window);
