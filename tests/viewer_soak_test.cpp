@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "running_viewer.h"
@@ -25,16 +26,13 @@ constexpr int exposes = 200;
 constexpr auto timeLimit = seconds(240);
 constexpr long residentGrowthLimitKiB = 4L * 1024;
 
-unsigned soakSeed() {
-  if (const char* fixed = std::getenv("BSPLINE_SOAK_SEED")) {
-    return static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
-  }
-  return std::random_device{}();
-}
+// Both the main keys and the keypad keys type '+' and '-'.
+const std::vector<unsigned long> finerKeys = {XK_plus, XK_KP_Add};
+const std::vector<unsigned long> coarserKeys = {XK_minus, XK_KP_Subtract};
 
 // Keys a user may press that mean nothing to the viewer: letters, digits, punctuation, control
 // keys, keypad keys and keys GLUT reports only to a special-key callback (which is not set).
-const std::vector<unsigned long> otherKeys = {
+const std::vector<unsigned long> ignoredKeys = {
     XK_a,         XK_z,          XK_Q,           XK_0,     XK_5,      XK_9,
     XK_equal,     XK_underscore, XK_asterisk,    XK_slash, XK_period, XK_comma,
     XK_exclam,    XK_question,   XK_bracketleft, XK_space, XK_Tab,    XK_Return,
@@ -42,9 +40,20 @@ const std::vector<unsigned long> otherKeys = {
     XK_KP_Divide, XK_KP_Enter,   XK_KP_Decimal,  XK_F1,    XK_F12,    XK_Left,
     XK_Up,        XK_Home,       XK_Page_Down,   XK_Insert};
 
-// Both the main keys and the keypad keys type '+' and '-'.
-const unsigned long plusKeys[] = {XK_plus, XK_KP_Add};
-const unsigned long minusKeys[] = {XK_minus, XK_KP_Subtract};
+// Keys typed with Ctrl held: GLUT then reports control characters, which mean nothing either.
+const std::vector<unsigned long> keysWithControl = {
+    XK_a,         XK_z,          XK_Q,           XK_0,     XK_5,      XK_9,
+    XK_equal,     XK_underscore, XK_asterisk,    XK_slash, XK_period, XK_comma,
+    XK_exclam,    XK_question,   XK_bracketleft, XK_space, XK_Tab,    XK_Return,
+    XK_Escape,    XK_BackSpace,  XK_Delete,      XK_KP_0,  XK_KP_7,   XK_KP_Multiply,
+    XK_KP_Divide, XK_KP_Enter};
+
+unsigned soakSeed() {
+  if (const char* fixed = std::getenv("BSPLINE_SOAK_SEED")) {
+    return static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
+  }
+  return std::random_device{}();
+}
 
 // What the level is after a key, as the viewer is meant to have it.
 std::uint32_t nextLevel(std::uint32_t level, int change) {
@@ -59,6 +68,111 @@ std::uint32_t nextLevel(std::uint32_t level, int change) {
 
 class Soak : public RunningViewer {
  protected:
+  void SetUp() override {
+    RunningViewer::SetUp();
+    const unsigned seed = soakSeed();
+    std::cout << "soak seed " << seed << " (replay with BSPLINE_SOAK_SEED=" << seed << ")\n";
+    RecordProperty("seed", std::to_string(seed));
+    random.seed(seed);
+  }
+
+  int uniform(int low, int high) { return std::uniform_int_distribution<>(low, high)(random); }
+  unsigned long anyOf(const std::vector<unsigned long>& keys) {
+    return keys[static_cast<std::size_t>(uniform(0, static_cast<int>(keys.size()) - 1))];
+  }
+
+  // The largest window the soak uses, so the renderer's buffers have their full size before
+  // the memory baseline is taken.
+  void warmUp() {
+    x.moveResize(window, 0, 0, 4000, 100);
+    x.moveResize(window, 0, 0, 1280, 1024);
+    x.moveResize(window, 0, 0, 640, 480);
+    x.waitUntilSettled();
+  }
+
+  // A long run of '+' or '-', as a user holding the key down.
+  void holdFinerOrCoarser() {
+    const int change = uniform(0, 1) == 0 ? 1 : -1;
+    const int run = std::min(uniform(10, 120), keyPresses - keysDone);
+    for (int i = 0; i < run; ++i) {
+      x.typeKey(window, anyOf(change > 0 ? finerKeys : coarserKeys));
+      level = nextLevel(level, change);
+    }
+    keysDone += run;
+    highest = std::max(highest, level);
+  }
+
+  void pressWithControl() {
+    x.typeKey(window, anyOf(keysWithControl), XK_Control_L);
+    ++keysDone;
+  }
+
+  void pressIgnoredKey() {
+    x.typeKey(window, anyOf(ignoredKeys));
+    ++keysDone;
+  }
+
+  // Sizes a window manager could give: one pixel high, very wide and low, one pixel wide, or
+  // anything up to the screen.
+  void resizeAnyhow() {
+    unsigned width = 0;
+    unsigned height = 0;
+    switch (uniform(0, 4)) {
+      case 0:
+        width = static_cast<unsigned>(uniform(1, 1280));
+        height = 1;
+        break;
+      case 1:
+        width = static_cast<unsigned>(uniform(2000, 4000));
+        height = static_cast<unsigned>(uniform(1, 100));
+        break;
+      case 2:
+        width = 1;
+        height = static_cast<unsigned>(uniform(1, 1024));
+        break;
+      default:
+        width = static_cast<unsigned>(uniform(1, 1280));
+        height = static_cast<unsigned>(uniform(1, 1024));
+    }
+    x.moveResize(window, 0, 0, width, height);
+    ++resizesDone;
+  }
+
+  void exposeAnyPart() {
+    x.expose(window, uniform(0, 300), uniform(0, 300), static_cast<unsigned>(uniform(0, 400)),
+             static_cast<unsigned>(uniform(0, 400)));
+    ++exposesDone;
+  }
+
+  // Keys, resizes and exposes in random order until each count is reached or time runs out.
+  void runRandomEvents() {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    while ((keysDone < keyPresses || resizesDone < resizes || exposesDone < exposes) &&
+           std::chrono::steady_clock::now() < deadline) {
+      const int action = uniform(0, keyPresses + resizes + exposes - 1);
+      if (action < keyPresses && keysDone < keyPresses) {
+        const int kind = uniform(0, 9);  // two in ten a held key, two with Ctrl, the rest plain
+        if (kind < 2) {
+          holdFinerOrCoarser();
+        } else if (kind < 4) {
+          pressWithControl();
+        } else {
+          pressIgnoredKey();
+        }
+      } else if (action < keyPresses + resizes && resizesDone < resizes) {
+        resizeAnyhow();
+      } else if (exposesDone < exposes) {
+        exposeAnyPart();
+      }
+      // Let the viewer keep up now and then, so the X server's queue stays short.
+      if ((keysDone + resizesDone + exposesDone) % 100 == 0) {
+        x.waitUntilSettled(milliseconds(30));
+        ASSERT_TRUE(viewer->running()) << "died after " << keysDone << " keys, " << resizesDone
+                                       << " resizes, " << exposesDone << " exposes";
+      }
+    }
+  }
+
   // Brings the level from `from` to `to` one key press (and one redraw) at a time.
   void stepLevel(std::uint32_t from, std::uint32_t to) {
     for (; from < to; ++from) {
@@ -68,88 +182,34 @@ class Soak : public RunningViewer {
       ASSERT_TRUE(typeAndWaitForRedraw(XK_minus));
     }
   }
-};
 
-TEST_F(Soak, SurvivesRandomKeysResizesAndExposes) {
-  const unsigned seed = soakSeed();
-  std::cout << "soak seed " << seed << " (replay with BSPLINE_SOAK_SEED=" << seed << ")\n";
-  RecordProperty("seed", std::to_string(seed));
-  std::mt19937 random(seed);
-  auto uniform = [&](int low, int high) {
-    return std::uniform_int_distribution<>(low, high)(random);
-  };
+  // The level must be the one the key history predicts. Fine levels can draw alike, so step
+  // from it to a coarse level, where one sample more or less shows, and compare the frame with
+  // a fresh viewer's at that level: a miscounted history leaves them a level apart.
+  void expectPredictedLevel() {
+    constexpr std::uint32_t coarse = 5;
+    stepLevel(level, coarse);
+    const FrameImage soaked = settledFrame();
+    closeAndExpectCleanExit();
+    startViewer();
+    stepLevel(20, coarse);
+    EXPECT_EQ(settledFrame(), soaked) << "predicted level " << level;
+  }
 
-  // Warm up: the largest window the soak uses, so the renderer's buffers have their full size
-  // before the memory baseline is taken.
-  x.moveResize(window, 0, 0, 4000, 100);
-  x.moveResize(window, 0, 0, 1280, 1024);
-  x.moveResize(window, 0, 0, 640, 480);
-  x.waitUntilSettled();
-  const long baselineKiB = viewer->residentKiB();
-
+  std::mt19937 random;
   std::uint32_t level = 20;
-  std::uint32_t highest = level;
+  std::uint32_t highest = 20;
   int keysDone = 0;
   int resizesDone = 0;
   int exposesDone = 0;
-  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-  while ((keysDone < keyPresses || resizesDone < resizes || exposesDone < exposes) &&
-         std::chrono::steady_clock::now() < deadline) {
-    const int action = uniform(0, keyPresses + resizes + exposes - 1);
-    if (action < keyPresses && keysDone < keyPresses) {
-      const int kind = uniform(0, 9);
-      if (kind < 2) {
-        // A long run of '+' or '-', as a user holding the key down.
-        const int change = kind == 0 ? 1 : -1;
-        const int run = std::min(uniform(10, 120), keyPresses - keysDone);
-        for (int i = 0; i < run; ++i) {
-          x.typeKey(window, change > 0 ? plusKeys[uniform(0, 1)] : minusKeys[uniform(0, 1)]);
-          level = nextLevel(level, change);
-        }
-        keysDone += run;
-      } else if (kind < 4) {
-        x.typeKey(window, otherKeys[uniform(0, 25)], XK_Control_L);  // letters etc. with Ctrl
-        ++keysDone;
-      } else {
-        x.typeKey(window, otherKeys[static_cast<std::size_t>(
-                              uniform(0, static_cast<int>(otherKeys.size()) - 1))]);
-        ++keysDone;
-      }
-      highest = std::max(highest, level);
-    } else if (action < keyPresses + resizes && resizesDone < resizes) {
-      unsigned width = 0;
-      unsigned height = 0;
-      switch (uniform(0, 4)) {
-        case 0:  // one pixel high
-          width = static_cast<unsigned>(uniform(1, 1280));
-          height = 1;
-          break;
-        case 1:  // very wide and low
-          width = static_cast<unsigned>(uniform(2000, 4000));
-          height = static_cast<unsigned>(uniform(1, 100));
-          break;
-        case 2:  // one pixel wide
-          width = 1;
-          height = static_cast<unsigned>(uniform(1, 1024));
-          break;
-        default:
-          width = static_cast<unsigned>(uniform(1, 1280));
-          height = static_cast<unsigned>(uniform(1, 1024));
-      }
-      x.moveResize(window, 0, 0, width, height);
-      ++resizesDone;
-    } else if (exposesDone < exposes) {
-      x.expose(window, uniform(0, 300), uniform(0, 300), static_cast<unsigned>(uniform(0, 400)),
-               static_cast<unsigned>(uniform(0, 400)));
-      ++exposesDone;
-    }
-    // Let the viewer keep up now and then, so the X server's queue stays short.
-    if ((keysDone + resizesDone + exposesDone) % 100 == 0) {
-      x.waitUntilSettled(milliseconds(30));
-      ASSERT_TRUE(viewer->running()) << "died after " << keysDone << " keys, " << resizesDone
-                                     << " resizes, " << exposesDone << " exposes";
-    }
-  }
+};
+
+TEST_F(Soak, SurvivesRandomKeysResizesAndExposes) {
+  warmUp();
+  const long baselineKiB = viewer->residentKiB();
+
+  runRandomEvents();
+  ASSERT_FALSE(HasFatalFailure());
 
   x.moveResize(window, 0, 0, 640, 480);
   x.waitUntilSettled();
@@ -168,16 +228,7 @@ TEST_F(Soak, SurvivesRandomKeysResizesAndExposes) {
   EXPECT_LE(endKiB - baselineKiB, residentGrowthLimitKiB);
 #endif
 
-  // The level must be the one the key history predicts. Fine levels can draw alike, so step
-  // from it to a coarse level, where one sample more or less shows, and compare the frame with
-  // a fresh viewer's at that level: a miscounted history leaves them a level apart.
-  constexpr std::uint32_t coarse = 5;
-  stepLevel(level, coarse);
-  const FrameImage soaked = settledFrame();
-  closeAndExpectCleanExit();
-  startViewer();
-  stepLevel(20, coarse);
-  EXPECT_EQ(settledFrame(), soaked) << "predicted level " << level;
+  expectPredictedLevel();
 }
 
 }  // namespace
