@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` lays out: the executable in bin/, a valid desktop entry and the
-# icon where desktops look for them. Usage: check_install.sh BUILD_DIR [PREFIX]
+# icon where desktops look for them, the manual page, the copyright and the changelog. Usage: check_install.sh BUILD_DIR [PREFIX]
 # Without PREFIX it installs into a temporary folder; with one, it checks an installation there.
 set -euo pipefail
 build="${1:?usage: $0 BUILD_DIR [PREFIX]}"
@@ -18,4 +18,7 @@ check "desktop entry installed" test -f "$desktop"
 check "desktop entry valid" desktop-file-validate "$desktop"
 check "desktop entry starts bspline_viewer" grep -qx 'Exec=bspline_viewer' "$desktop"
 check "icon installed" test -f "$prefix/share/icons/hicolor/scalable/apps/bspline-viewer.svg"
+check "manual page installed, gzipped" gzip -t "$prefix/share/man/man1/bspline_viewer.1.gz"
+check "copyright installed" grep -q '^License: Expat' "$prefix/share/doc/bspline-viewer/copyright"
+check "changelog installed, gzipped" gzip -t "$prefix/share/doc/bspline-viewer/changelog.gz"
 exit "$failed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Static checks over the project's own code.
-# Usage: lint.sh format | cmake | tidy BUILD_DIR [SOURCE...] | cppcheck
+# Usage: lint.sh format | cmake | manual | tidy BUILD_DIR [SOURCE...] | cppcheck
 #   format:   clang-format would change no C++ file
 #   cmake:    cmake-format would change no CMake file
+#   manual:   the manual page renders without a warning
 #   tidy:     clang-tidy (.clang-tidy) is clean on SOURCE..., or on every source, using
 #             BUILD_DIR/compile_commands.json
 #   cppcheck: cppcheck finds no warning, style, performance or portability problem
@@ -18,8 +19,14 @@ case "${1:-}" in
     clang-format --dry-run -Werror "${sources[@]}" "${headers[@]}"
     ;;
   cmake)
-    mapfile -t lists < <(find . -path ./build\* -prune -o -name CMakeLists.txt -print | sort)
+    mapfile -t lists < <(find . -path ./build\* -prune -o \( -name CMakeLists.txt -o -name '*.cmake' \) \
+      -print | sort)
     cmake-format --check "${lists[@]}"
+    ;;
+  manual)
+    # groff exits 0 whatever it warns of: any output is a warning.
+    warnings=$(groff -man -ww -z data/bspline_viewer.1 2>&1)
+    [ -z "$warnings" ] || { printf '%s\n' "$warnings" >&2; exit 1; }
     ;;
   tidy)
     build="${2:?usage: lint.sh tidy BUILD_DIR [SOURCE...]}"
@@ -42,7 +49,7 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|tidy BUILD_DIR [SOURCE...]|cppcheck" >&2
+    echo "usage: $0 format|cmake|manual|tidy BUILD_DIR [SOURCE...]|cppcheck" >&2
     exit 2
     ;;
 esac

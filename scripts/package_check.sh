@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, checks what it installed and runs
+# Builds the Debian package, checks it with lintian, installs it on this machine, checks what it installed and runs
 # the end-to-end window tests against the installed /usr/bin/bspline_viewer; then removes the
 # package again. Run after scripts/test.sh, which builds the release tree and its tests.
 set -euo pipefail
@@ -11,6 +11,12 @@ rm -f build/bspline-viewer_*.deb
 package=$(ls build/bspline-viewer_*.deb)
 echo "== package $package"
 dpkg-deb --field "$package" Package Version Architecture Depends Recommends
+echo "== lintian"
+# Any tag fails, down to the pedantic ones; only those the package overrides (with its reason)
+# pass. Lintian frowns on running as root, as CI does, and says so on stderr.
+lintian --pedantic -I --fail-on error,warning,info,pedantic "$package" 2> >(
+  grep -v 'running with root privileges' >&2)
+echo "no tags"
 
 installed_here=0
 package_installed bspline-viewer || installed_here=1

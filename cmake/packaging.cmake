@@ -1,0 +1,76 @@
+# What `cmake --install` lays out, and the packages CPack makes of it: a Debian package on
+# Linux (cpack -G DEB), a ZIP elsewhere (cpack -G ZIP).
+include(GNUInstallDirs)
+set(data ${PROJECT_SOURCE_DIR}/data)
+
+install(TARGETS bspline_viewer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(UNIX AND NOT APPLE)
+  # A stripped install (CPack's, or `cmake --install --strip`) also drops the .comment section,
+  # which only names the compiler, as Debian's own packages do.
+  install(
+    CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/bspline_viewer\")
+endif()")
+endif()
+
+if(UNIX AND NOT APPLE)
+  # A desktop entry and its icon, so the viewer shows in the desktop's application menu.
+  install(FILES ${data}/bspline-viewer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${data}/bspline-viewer.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+  # The manual page and the changelog, gzipped as Debian wants them (-n: no time stamp, so the
+  # same sources give the same files).
+  set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
+  foreach(file bspline_viewer.1 debian/changelog)
+    get_filename_component(name ${file} NAME)
+    add_custom_command(
+      OUTPUT ${gzipped}/${name}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
+      COMMAND sh -c "gzip -9 -n -c '${data}/${file}' > '${gzipped}/${name}.gz'"
+      DEPENDS ${data}/${file}
+      VERBATIM)
+    list(APPEND gzipped_files ${gzipped}/${name}.gz)
+  endforeach()
+  add_custom_target(gzipped_docs ALL DEPENDS ${gzipped_files})
+  install(FILES ${gzipped}/bspline_viewer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/bspline-viewer)
+  install(FILES ${gzipped}/changelog.gz ${data}/debian/copyright DESTINATION ${doc})
+  install(
+    FILES ${data}/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME bspline-viewer)
+else()
+  # A folder to unpack anywhere: the program, what it needs beside it, and what to read.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+endif()
+
+set(CPACK_PACKAGE_NAME bspline-viewer)
+set(CPACK_PACKAGE_VENDOR "the bspline_viewer developers")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The project has no mail address yet; see data/debian/lintian-overrides.
+set(CPACK_PACKAGE_CONTACT "bspline_viewer developers <bspline-viewer@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer of a clamped cubic B-spline curve")
+# CPack puts the summary above these lines.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Draws, in one window and in perspective, a clamped uniform cubic B-spline
+over four fixed control points in 3D: the control polygon in purple, the
+curve in green from the first control point to the last, and the points.
+.
+The + key takes one more sample along each of the curve's five segments,
+and - one fewer, never fewer than 2, so you can watch the same curve
+become finer or coarser. It is meant for learning how a B-spline is built.
+.
+It draws with OpenGL (fixed-function), GLU and freeglut.")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Without a GPU driver, Mesa's software renderer draws the window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
+if(UNIX AND NOT APPLE)
+  set(CPACK_GENERATOR DEB)
+endif()
+include(CPack)
