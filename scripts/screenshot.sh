@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
-# Remakes docs/screenshot.png: the viewer's start-up frame, on a private Xvfb so that any
-# machine gives the same picture.
+# Takes a picture of the viewer's frame at a level of detail, on a private Xvfb so that any
+# machine gives the same picture. The level is reached as a user would, with real key presses
+# from the start-up level.
+# Usage: scripts/screenshot.sh [LEVEL [OUTPUT]]   (defaults: 20 and docs/figures/level-LEVEL.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 
+level="${1:-20}"
+output="${2:-docs/figures/level-$level.png}"
+[[ "$level" =~ ^[0-9]+$ ]] && [ "$level" -ge 2 ] || { echo "$0: LEVEL must be 2 or more" >&2; exit 2; }
 ./scripts/deps.sh test
-cmake --preset release >/dev/null
-cmake --build --preset release --target bspline_viewer -j "$(nproc)"
+install_packages xdotool
+build_preset release -- bspline_viewer >/dev/null
 
+# The title as the program has it.
+title=$(sed -n 's/.*windowTitle = "\(.*\)";/\1/p' viewer/viewer_window.h)
+mkdir -p "$(dirname "$output")"
 env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -euo pipefail
-  # GLUT takes -geometry itself: it places the window fully on screen, as a window manager would.
-  ./build/viewer/bspline_viewer -geometry 640x480+0+0 &
+  level=$1 output=$2 title=$3
+  # GLUT takes -geometry itself: it places the window fully on screen, as a window manager
+  # would (the size stays the program'\''s own).
+  ./build/viewer/bspline_viewer -geometry +0+0 &
   viewer=$!
   trap "kill $viewer 2>/dev/null" EXIT
-  title="Clamped B-Spline Curve: +/- to Change Level of Detail"
+  id=""
   for _ in $(seq 100); do
-    id=$(xwininfo -name "$title" 2>/dev/null | awk "/Window id:/ {print \$4}") && [ -n "$id" ] && break
+    id=$(xdotool search --onlyvisible --name "^${title//+/\\+}\$" 2>/dev/null | head -n 1) &&
+      [ -n "$id" ] && break
     sleep 0.1
   done
-  sleep 1  # let the first frame land
-  mkdir -p docs
-  import -window "$id" docs/screenshot.png
-'
-echo "wrote docs/screenshot.png"
+  [ -n "$id" ] || { echo "the viewer'\''s window did not appear" >&2; exit 1; }
+  # With no window manager, keys reach only the window that has the focus.
+  xdotool windowfocus --sync "$id"
+  key=plus presses=$((level - 20))
+  [ "$presses" -lt 0 ] && key=minus presses=$((-presses))
+  for _ in $(seq "$presses"); do xdotool key --clearmodifiers "$key"; done
+  sleep 1  # let the last frame land
+  import -window "$id" "$output"
+' bash "$level" "$output" "$title"
+echo "wrote $output (level $level)"
