@@ -1,4 +1,10 @@
 # cmake-format's settings for the project's CMake files (checked by scripts/lint.sh cmake).
+with section("parse"):
+    # The project's own functions (tests/CMakeLists.txt), so their keywords lay out as such.
+    additional_commands = {
+        "test_program": {"pargs": 1, "kwargs": {"LIBRARIES": "+", "PROPERTIES": "+"}},
+        "support_library": {"pargs": "1+"},
+    }
 with section("format"):
     line_width = 100
     tab_size = 2

@@ -45,6 +45,13 @@ else()
   # A folder to unpack anywhere: the program, what it needs beside it, and what to read.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 endif()
+if(WIN32)
+  # freeglut is the one library not linked into the program; its DLL goes beside it, from
+  # where freeglut installed it next to its import library.
+  get_filename_component(glut_prefix "${GLUT_glut_LIBRARY}" DIRECTORY)
+  file(GLOB glut_dlls "${glut_prefix}/../bin/*freeglut*.dll")
+  install(FILES ${glut_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME bspline-viewer)
 set(CPACK_PACKAGE_VENDOR "the bspline_viewer developers")

@@ -1,6 +1,7 @@
 // The real bspline_viewer under Xvfb, driven as a user and a window manager drive it.
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "control_points.h"
@@ -39,6 +40,11 @@ TEST_F(RunningViewer, OpensItsTitledWindowAt640By480) {
 // Under Xvfb a single-buffered window ends up showing the same final frame, so only the visual
 // it was created with tells: on a real display, single buffering flickers while redrawing.
 TEST_F(RunningViewer, DrawsIntoADoubleBufferedRgbaWindow) {
+  if (std::getenv("BSPLINE_VIEWER_UNDER_WINE") != nullptr) {
+    // Wine gives its X window a visual of its own choosing, whatever pixel format the Windows
+    // program asked for: a single-buffered build passes there too, so the check means nothing.
+    GTEST_SKIP() << "Wine's X window does not show the program's pixel format";
+  }
   const WindowVisual visual = windowVisual(x.display(), window);
   ASSERT_TRUE(visual.known) << "GLX could not describe the window's visual";
   EXPECT_TRUE(visual.doubleBuffered);

@@ -1,8 +1,33 @@
 #include "running_viewer.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "viewer_window.h"
 
 using std::chrono::seconds;
+
+namespace {
+
+// Under Wine (BSPLINE_VIEWER_UNDER_WINE set), freeglut's Windows code takes the DISPLAY variable
+// that Wine's own X11 driver needs for a Windows display name, fails to open it and says so
+// before carrying on. That notice is the platform's, not the program's: on Windows itself
+// DISPLAY is not set. It is the only output let through, and only there.
+std::string withoutWineNotice(const std::string& output) {
+  const char* notice =
+      ": fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect\r\n"
+      "This is quite likely caused by a bad '-display' parameter\r\n";
+  const std::string::size_type at = output.find(notice);
+  if (std::getenv("BSPLINE_VIEWER_UNDER_WINE") == nullptr || output.rfind("freeglut (", 0) != 0 ||
+      at == std::string::npos || at + std::strlen(notice) != output.size() ||
+      output.find('\n') < at) {
+    return output;
+  }
+  return "";
+}
+
+}  // namespace
 
 void RunningViewer::SetUp() {
   ASSERT_NE(x.display(), nullptr) << "no X display: run the tests through scripts/test.sh";
@@ -37,7 +62,7 @@ void RunningViewer::closeAndExpectCleanExit() {
   x.requestClose(window);
   EXPECT_EQ(viewer->waitForExit(seconds(10)), 0) << "closing the window must end it with 0";
   EXPECT_EQ(viewer->standardOutput(), "");
-  EXPECT_EQ(viewer->standardError(), "");
+  EXPECT_EQ(withoutWineNotice(viewer->standardError()), "");
   window = None;
 }
 

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The Windows build, proven on this machine: cross-builds freeglut and GoogleTest from Debian's
+# own source packages and then the project with MinGW-w64, and runs under Wine, on a private
+# Xvfb when there is no display, the curve-model tests and the end-to-end tests against the
+# real bspline_viewer.exe; then packs the Windows ZIP. Prints the time of each stage.
+# With CI set, compiler warnings are errors. Run after scripts/test.sh, whose release build
+# drives the window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+stage_start=$(date +%s)
+stage() {  # stage NAME: ends the current stage, printing its time, and names the next
+  local now
+  now=$(date +%s)
+  [ -n "${stage_name:-}" ] && echo "-- $stage_name: $((now - stage_start)) s"
+  stage_name="$1" stage_start=$now
+  [ -n "$stage_name" ] && echo "== windows: $stage_name"
+  return 0
+}
+
+stage "packages"
+./scripts/deps.sh test
+install_packages g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev unzip
+
+deps="$PWD/build-windows-deps"
+prefix="$deps/prefix" # what the windows preset finds freeglut and GoogleTest in
+toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
+if [ ! -f "$deps/built" ]; then
+  stage "freeglut and GoogleTest from Debian's sources"
+  # apt-get source needs a deb-src line: the mirror the machine's apt sources already use.
+  if ! apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx 'Sources'; then
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    mirror=$({ grep -shoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list \
+      /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list || true; } | head -n 1 |
+      tr -d ' ')
+    echo "deb-src ${mirror:-http://deb.debian.org/debian} $codename main" |
+      as_root tee /etc/apt/sources.list.d/bspline-viewer-sources.list >/dev/null
+    as_root apt-get update -qq
+  fi
+  rm -rf "$deps" && mkdir -p "$deps/src"
+  (cd "$deps/src" && apt-get source -qq freeglut googletest >/dev/null 2>&1)
+  for source in freeglut googletest; do
+    dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)
+    # Their own code, not this project's: their warnings are theirs; -s strips the DLL.
+    cmake -S "$dir" -B "$deps/build-$source" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS=-w \
+      -DCMAKE_CXX_FLAGS=-w -DCMAKE_SHARED_LINKER_FLAGS=-s -DFREEGLUT_BUILD_DEMOS=OFF \
+      -DFREEGLUT_BUILD_STATIC_LIBS=OFF -DBUILD_GMOCK=OFF >/dev/null
+    cmake --build "$deps/build-$source" -j "$(nproc)" >/dev/null
+    cmake --install "$deps/build-$source" >/dev/null
+  done
+  touch "$deps/built"
+fi
+
+stage "build"
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+build_preset windows -DBSPLINE_WERROR="$werror" >/dev/null
+build_preset release -- viewer_e2e_test >/dev/null
+
+stage "tests under Wine"
+# A prefix of its own in the build tree; no debug chatter; no installer prompts for .NET or a
+# browser engine; a crash exits instead of waiting in the debugger.
+export WINEPREFIX="$PWD/build-windows/wine-prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+export WINEPATH="$prefix/bin" # libfreeglut.dll
+export BSPLINE_VIEWER_UNDER_WINE=1 BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
+./scripts/with_display.sh bash -c '
+  set -euo pipefail
+  # Wine'\''s background services keep the output of the wine process that starts them: start
+  # them first, talking to nothing, so that ctest is not left waiting on them.
+  wineserver -p >/dev/null 2>&1
+  wineboot -i >/dev/null 2>&1
+  trap "wineserver -k; wineserver -w" EXIT
+  echo "-- the curve model, built for Windows"
+  ctest --preset windows -j "$(nproc)"
+  echo "-- the real bspline_viewer.exe, end to end"
+  BSPLINE_VIEWER="$PWD/tests/support/wine_viewer.sh" ctest --preset release -R "^RunningViewer\."
+'
+
+stage "ZIP"
+rm -f build-windows/bspline-viewer-*.zip
+(cd build-windows && cpack -G ZIP >/dev/null)
+zip=$(ls build-windows/bspline-viewer-*-win64.zip)
+listing=$(unzip -Z1 "$zip")
+for file in bin/bspline_viewer.exe bin/libfreeglut.dll README.md LICENSE; do
+  grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; exit 1; }
+done
+# Nothing but freeglut may come as a DLL of its own: the C and C++ runtimes are linked in.
+own_dlls=$(x86_64-w64-mingw32-objdump -p build-windows/viewer/bspline_viewer.exe |
+  sed -n 's/.*DLL Name: //p' | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|opengl32|glu32|winmm)\.dll' || true)
+[ "$own_dlls" = "libfreeglut.dll" ] || { echo "FAIL: the program needs $own_dlls" >&2; exit 1; }
+echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
+stage ""
