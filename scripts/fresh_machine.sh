@@ -56,6 +56,8 @@ trap cleanup EXIT
 start=$(date +%s)
 echo "== $suite: minimal root file system in $root"
 mmdebstrap --quiet --variant=minbase "$suite" "$root" "${sources[@]}"
+base_packages=$(chroot "$root" dpkg-query -W | wc -l)
+base_disk=$(du -sm --one-file-system "$root" | cut -f1)
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mkdir -p "$root/work"
 git clone --quiet . "$root/work/main"
@@ -77,8 +79,11 @@ end=$(date +%s)
 
 echo "== $suite: CI exited with $status"
 echo "root file system: $((made - start)) s; CI: $((end - made)) s; in all: $((end - start)) s"
-echo "packages installed: $(chroot "$root" dpkg-query -W | wc -l)," \
-  "disk used: $(du -sh --one-file-system "$root" | cut -f1)"
+work_disk=$(du -sm --one-file-system "$root/work" | cut -f1)
+system_disk=$(($(du -sm --one-file-system "$root" | cut -f1) - work_disk))
+echo "cores: $(nproc); packages: $(($(chroot "$root" dpkg-query -W | wc -l) - base_packages))" \
+  "installed on a base of $base_packages; disk: $((system_disk - base_disk)) MiB of packages" \
+  "on a base of $base_disk MiB, and $work_disk MiB of checkout and build trees"
 grep -E '^(== |[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' "$log" || true
 if [ "$status" -ne 0 ]; then
   echo "-- last lines of the log:"
