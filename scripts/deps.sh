@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri)
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
-  desktop-file-utils dpkg-dev file cmake-format lintian groff-base)
+  desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
 
 case "${1:-}" in
   run) install_packages "${run_packages[@]}" ;;

@@ -11,7 +11,6 @@ level="${1:-20}"
 output="${2:-docs/figures/level-$level.png}"
 [[ "$level" =~ ^[0-9]+$ ]] && [ "$level" -ge 2 ] || { echo "$0: LEVEL must be 2 or more" >&2; exit 2; }
 ./scripts/deps.sh test
-install_packages xdotool
 build_preset release -- bspline_viewer >/dev/null
 
 # The title as the program has it.
