@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a task needs, only those missing. Usage: deps.sh run|test
+# Installs the Debian packages a task needs, only those missing.
+# Usage: deps.sh run|test   (deps.sh --list run|test prints them instead)
 #   run:  what building and starting the viewer needs
 #   test: that, plus the test, benchmark, packaging and headless-display tools
 set -euo pipefail
@@ -10,11 +11,16 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
 
+action=install_packages
+if [ "${1:-}" = --list ]; then
+  action="printf %s\n"
+  shift
+fi
 case "${1:-}" in
-  run) install_packages "${run_packages[@]}" ;;
-  test) install_packages "${run_packages[@]}" "${test_packages[@]}" ;;
+  run) $action "${run_packages[@]}" ;;
+  test) $action "${run_packages[@]}" "${test_packages[@]}" ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 [--list] run|test" >&2
     exit 2
     ;;
 esac

@@ -70,6 +70,12 @@ for dir in proc sys dev; do
 done
 made=$(date +%s)
 
+# What start.sh alone would add, as apt reckons it (the run below installs everything).
+chroot "$root" apt-get update -qq
+mapfile -t run_packages < <(scripts/deps.sh --list run)
+viewer_only=$({ chroot "$root" apt-get install --assume-no --no-install-recommends \
+  "${run_packages[@]}" 2>/dev/null || true; } | grep -E 'newly installed|additional disk' | tr '\n' ' ')
+
 echo "== $suite: CI (output in $log)"
 status=0
 env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
@@ -84,7 +90,8 @@ system_disk=$(($(du -sm --one-file-system "$root" | cut -f1) - work_disk))
 echo "cores: $(nproc); packages: $(($(chroot "$root" dpkg-query -W | wc -l) - base_packages))" \
   "installed on a base of $base_packages; disk: $((system_disk - base_disk)) MiB of packages" \
   "on a base of $base_disk MiB, and $work_disk MiB of checkout and build trees"
-grep -E '^(== |[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' "$log" || true
+echo "start.sh alone would install: $viewer_only"
+grep -E '^(== |-- |[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' "$log" || true
 if [ "$status" -ne 0 ]; then
   echo "-- last lines of the log:"
   tail -n 40 "$log"
