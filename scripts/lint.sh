@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-dirs=(curve viewer tests bench)
+dirs=(curve viewer tests bench docs/figures)
 mapfile -t sources < <(find "${dirs[@]}" -name '*.cpp' | sort)
 mapfile -t headers < <(find "${dirs[@]}" -name '*.h' | sort)
 
