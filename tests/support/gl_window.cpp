@@ -28,7 +28,7 @@ void openViewerWindow() {
   }
   opened = true;
   int argc = 1;
-  char name[] = "viewer_tests";
+  char name[] = "viewer_under_test";
   char* argv[] = {name, nullptr};
   glutInit(&argc, argv);
   glutInitDisplayMode(windowDisplayMode);
