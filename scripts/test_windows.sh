@@ -43,7 +43,7 @@ if [ ! -f "$deps/built" ]; then
   for source in freeglut googletest; do
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)
     # Their own code, not this project's: their warnings are theirs; -s strips the DLL.
-    cmake -S "$dir" -B "$deps/build-$source" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    cmake --no-warn-unused-cli -S "$dir" -B "$deps/build-$source" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS=-w \
       -DCMAKE_CXX_FLAGS=-w -DCMAKE_SHARED_LINKER_FLAGS=-s -DFREEGLUT_BUILD_DEMOS=OFF \
       -DFREEGLUT_BUILD_STATIC_LIBS=OFF -DBUILD_GMOCK=OFF >/dev/null
@@ -63,6 +63,7 @@ stage "tests under Wine"
 # A prefix of its own in the build tree; no debug chatter; no installer prompts for .NET or a
 # browser engine; a crash exits instead of waiting in the debugger.
 export WINEPREFIX="$PWD/build-windows/wine-prefix" WINEARCH=win64 WINEDEBUG=-all
+mkdir -p "$WINEPREFIX" # wineserver will not start without it
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="$prefix/bin" # libfreeglut.dll
 export BSPLINE_VIEWER_UNDER_WINE=1 BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
@@ -70,8 +71,9 @@ export BSPLINE_VIEWER_UNDER_WINE=1 BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/vi
   set -euo pipefail
   # Wine'\''s background services keep the output of the wine process that starts them: start
   # them first, talking to nothing, so that ctest is not left waiting on them.
-  wineserver -p >/dev/null 2>&1
-  wineboot -i >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 || true # one left over from an earlier run
+  wineserver -p >/dev/null 2>&1 || { echo "wineserver would not start" >&2; exit 1; }
+  wineboot -i >/dev/null 2>&1 || { echo "wineboot could not set up $WINEPREFIX" >&2; exit 1; }
   trap "wineserver -k; wineserver -w" EXIT
   echo "-- the curve model, built for Windows"
   ctest --preset windows -j "$(nproc)"
