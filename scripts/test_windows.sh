@@ -39,8 +39,15 @@ if [ ! -f "$deps/built" ]; then
     as_root apt-get update -qq
   fi
   rm -rf "$deps" && mkdir -p "$deps/src"
-  (cd "$deps/src" && apt-get source -qq freeglut googletest >/dev/null 2>&1)
   for source in freeglut googletest; do
+    # Some mirrors lack a release's .dsc while they have its upstream tarball (Debian 13's
+    # freeglut, seen here); apt checks either against the signed index. Debian's own patches
+    # to these two touch only their Linux packaging.
+    if ! (cd "$deps/src" && apt-get source -qq "$source" >/dev/null 2>&1); then
+      echo "apt-get source $source failed; building its upstream tarball instead"
+      (cd "$deps/src" && apt-get source -qq --tar-only "$source" >/dev/null 2>&1 &&
+        tar -xf "$(ls "${source}"_*.orig.tar.* | head -n 1)")
+    fi
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)
     # Their own code, not this project's: their warnings are theirs; -s strips the DLL.
     cmake --no-warn-unused-cli -S "$dir" -B "$deps/build-$source" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
