@@ -65,6 +65,12 @@ TEST_F(RunningViewer, ShowsPolygonCurveAndPointsOnBlack) {
 }
 
 TEST_F(RunningViewer, FollowsTheWindowWhenResized) {
+  if (std::getenv("BSPLINE_VIEWER_UNDER_WINE") != nullptr) {
+    // Wine 10 (Debian 13), with no window manager, does not pass a resize made by another X
+    // client on to the Windows window: its OpenGL child window stays 640 x 480 and the program
+    // is never told. Resizing is proven natively; under Wine the window keeps its size.
+    GTEST_SKIP() << "Wine does not hand an outside resize to the Windows window";
+  }
   struct Size {
     unsigned width, height;
   };
