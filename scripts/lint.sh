@@ -41,7 +41,9 @@ case "${1:-}" in
     # Newer cppcheck (2.11 on) cuts its analysis of branchy functions short unless told to be
     # exhaustive, and says so, which fails the run.
     depth=()
-    cppcheck --help | grep -q -- '--check-level' && depth=(--check-level=exhaustive)
+    # (Read the whole help first: grep -q stopping early would fail the pipe.)
+    help=$(cppcheck --help || true)
+    [[ "$help" == *--check-level* ]] && depth=(--check-level=exhaustive)
     cppcheck "${depth[@]}" --quiet --std=c++17 --language=c++ --error-exitcode=1 --inline-suppr \
       --enable=warning,style,performance,portability \
       --library=googletest --library=opengl --library=posix \
