@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` lays out: the executable in bin/, a valid desktop entry and the
-# icon where desktops look for them, the manual page, the copyright and the changelog. Usage: check_install.sh BUILD_DIR [PREFIX]
+# icon where desktops look for them, the manual page, the copyright and the changelog.
+# Usage: check_install.sh BUILD_DIR [PREFIX]
 # Without PREFIX it installs into a temporary folder; with one, it checks an installation there.
 set -euo pipefail
 build="${1:?usage: $0 BUILD_DIR [PREFIX]}"

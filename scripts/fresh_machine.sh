@@ -25,13 +25,8 @@ main() {
   install_packages mmdebstrap git
 
   # The mirrors this machine's apt sources use, for the main archive and for security updates.
-  mirror_of() {  # mirror_of PATH_SUFFIX: the first source URI ending in PATH_SUFFIX
-    local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list)
-    { grep -shoE "https?://[^ ]+/$1/?( |$)" "${files[@]}" || true; } | head -n 1 | tr -d ' ' |
-      sed 's:/$::'
-  }
-  archive=$(mirror_of debian)
-  security=$(mirror_of debian-security)
+  archive=$(apt_mirror debian)
+  security=$(apt_mirror debian-security)
   [ -n "$archive" ] || { echo "$0: no Debian mirror in this machine's apt sources" >&2; exit 1; }
   sources=("deb $archive $suite main" "deb $archive $suite-updates main")
   [ -n "$security" ] && sources+=("deb $security $suite-security main")
@@ -77,7 +72,8 @@ main() {
   chroot "$root" apt-get update -qq
   mapfile -t run_packages < <(scripts/deps.sh --list run)
   viewer_only=$({ chroot "$root" apt-get install --assume-no --no-install-recommends \
-    "${run_packages[@]}" 2>/dev/null || true; } | grep -E 'newly installed|additional disk' | tr '\n' ' ')
+    "${run_packages[@]}" 2>/dev/null || true; } | grep -E 'newly installed|additional disk' |
+    tr '\n' ' ')
 
   echo "== $suite: CI (output in $log)"
   status=0

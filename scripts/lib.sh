@@ -43,6 +43,15 @@ install_packages() {
   rm -f "$log"
 }
 
+# apt_mirror PATH: the first URI in this machine's apt sources that ends in /PATH (debian,
+# debian-security), without a trailing slash; nothing when there is none.
+apt_mirror() {
+  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.sources
+    /etc/apt/sources.list.d/*.list)
+  { grep -shoE "https?://[^ ]+/$1/?( |$)" "${files[@]}" || true; } | head -n 1 | tr -d ' ' |
+    sed 's:/$::'
+}
+
 # check DESCRIPTION COMMAND...: runs COMMAND and prints "ok:" or "FAIL:" with DESCRIPTION,
 # and what COMMAND printed when it failed. A failure sets failed=1 for the caller to exit with.
 failed=0

@@ -19,8 +19,8 @@ case "${1:-}" in
     clang-format --dry-run -Werror "${sources[@]}" "${headers[@]}"
     ;;
   cmake)
-    mapfile -t lists < <(find . -path ./build\* -prune -o \( -name CMakeLists.txt -o -name '*.cmake' \) \
-      -print | sort)
+    mapfile -t lists < <(find . -path ./build\* -prune -o \
+      \( -name CMakeLists.txt -o -name '*.cmake' \) -print | sort)
     cmake-format --check "${lists[@]}"
     ;;
   manual)

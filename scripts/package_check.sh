@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian, installs it on this machine, checks what it installed and runs
-# the end-to-end window tests against the installed /usr/bin/bspline_viewer; then removes the
-# package again. Run after scripts/test.sh, which builds the release tree and its tests.
+# Builds the Debian package, checks it with lintian, installs it on this machine, checks what
+# it installed and runs the end-to-end window tests against the installed
+# /usr/bin/bspline_viewer; then removes the package again. Run after scripts/test.sh, which
+# builds the release tree and its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

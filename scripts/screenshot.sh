@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 
 level="${1:-20}"
 output="${2:-docs/figures/level-$level.png}"
-[[ "$level" =~ ^[0-9]+$ ]] && [ "$level" -ge 2 ] || { echo "$0: LEVEL must be 2 or more" >&2; exit 2; }
+if ! [[ "$level" =~ ^[0-9]+$ ]] || [ "$level" -lt 2 ]; then
+  echo "$0: LEVEL must be 2 or more" >&2
+  exit 2
+fi
 ./scripts/deps.sh test
 build_preset release -- bspline_viewer >/dev/null
 

@@ -21,7 +21,7 @@ stage() {  # stage NAME: ends the current stage, printing its time, and names th
 
 stage "packages"
 ./scripts/deps.sh test
-install_packages g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev unzip
+install_packages g++-mingw-w64-x86-64-posix wine wine64 unzip # dpkg-dev came with the tests
 
 deps="$PWD/build-windows-deps"
 prefix="$deps/prefix" # what the windows preset finds freeglut and GoogleTest in
@@ -29,11 +29,11 @@ toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
 if [ ! -f "$deps/built" ]; then
   stage "freeglut and GoogleTest from Debian's sources"
   # apt-get source needs a deb-src line: the mirror the machine's apt sources already use.
-  if ! apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx 'Sources'; then
+  # (The index list is read whole: grep -q stopping early would fail the pipe.)
+  targets=$(apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null || true)
+  if ! grep -qx 'Sources' <<<"$targets"; then
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    mirror=$({ grep -shoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list \
-      /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list || true; } | head -n 1 |
-      tr -d ' ')
+    mirror=$(apt_mirror debian)
     echo "deb-src ${mirror:-http://deb.debian.org/debian} $codename main" |
       as_root tee /etc/apt/sources.list.d/bspline-viewer-sources.list >/dev/null
     as_root apt-get update -qq
@@ -50,9 +50,10 @@ if [ ! -f "$deps/built" ]; then
     fi
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)
     # Their own code, not this project's: their warnings are theirs; -s strips the DLL.
-    cmake --no-warn-unused-cli -S "$dir" -B "$deps/build-$source" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS=-w \
-      -DCMAKE_CXX_FLAGS=-w -DCMAKE_SHARED_LINKER_FLAGS=-s -DFREEGLUT_BUILD_DEMOS=OFF \
+    cmake --no-warn-unused-cli -S "$dir" -B "$deps/build-$source" \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS=-w -DCMAKE_CXX_FLAGS=-w \
+      -DCMAKE_SHARED_LINKER_FLAGS=-s -DFREEGLUT_BUILD_DEMOS=OFF \
       -DFREEGLUT_BUILD_STATIC_LIBS=OFF -DBUILD_GMOCK=OFF >/dev/null
     cmake --build "$deps/build-$source" -j "$(nproc)" >/dev/null
     cmake --install "$deps/build-$source" >/dev/null
@@ -73,7 +74,8 @@ export WINEPREFIX="$PWD/build-windows/wine-prefix" WINEARCH=win64 WINEDEBUG=-all
 mkdir -p "$WINEPREFIX" # wineserver will not start without it
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="$prefix/bin" # libfreeglut.dll
-export BSPLINE_VIEWER_UNDER_WINE=1 BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
+export BSPLINE_VIEWER_UNDER_WINE=1
+export BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
 ./scripts/with_display.sh bash -c '
   set -euo pipefail
   # Wine'\''s background services keep the output of the wine process that starts them: start
@@ -97,8 +99,9 @@ for file in bin/bspline_viewer.exe bin/libfreeglut.dll README.md LICENSE; do
   grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; exit 1; }
 done
 # Nothing but freeglut may come as a DLL of its own: the C and C++ runtimes are linked in.
+windows_dlls='kernel32|user32|gdi32|advapi32|msvcrt|opengl32|glu32|winmm'
 own_dlls=$(x86_64-w64-mingw32-objdump -p build-windows/viewer/bspline_viewer.exe |
-  sed -n 's/.*DLL Name: //p' | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|opengl32|glu32|winmm)\.dll' || true)
+  sed -n 's/.*DLL Name: //p' | grep -viE "^($windows_dlls)\.dll" || true)
 [ "$own_dlls" = "libfreeglut.dll" ] || { echo "FAIL: the program needs $own_dlls" >&2; exit 1; }
 echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
 stage ""
