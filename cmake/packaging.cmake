@@ -4,6 +4,7 @@ include(GNUInstallDirs)
 set(data ${PROJECT_SOURCE_DIR}/data)
 
 install(TARGETS bspline_viewer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 if(UNIX AND NOT APPLE)
   # A stripped install (CPack's, or `cmake --install --strip`) also drops the .comment section,
   # which only names the compiler, as Debian's own packages do.
@@ -12,9 +13,7 @@ if(UNIX AND NOT APPLE)
   execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/bspline_viewer\")
 endif()")
-endif()
 
-if(UNIX AND NOT APPLE)
   # A desktop entry and its icon, so the viewer shows in the desktop's application menu.
   install(FILES ${data}/bspline-viewer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${data}/bspline-viewer.svg
@@ -57,7 +56,11 @@ set(CPACK_PACKAGE_NAME bspline-viewer)
 set(CPACK_PACKAGE_VENDOR "the bspline_viewer developers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR ZIP)
+if(UNIX AND NOT APPLE)
+  set(CPACK_GENERATOR DEB)
+else()
+  set(CPACK_GENERATOR ZIP)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The project has no mail address yet; see data/debian/lintian-overrides.
 set(CPACK_PACKAGE_CONTACT "bspline_viewer developers <bspline-viewer@localhost>")
@@ -77,7 +80,4 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without a GPU driver, Mesa's software renderer draws the window.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
-if(UNIX AND NOT APPLE)
-  set(CPACK_GENERATOR DEB)
-endif()
 include(CPack)
