@@ -18,6 +18,7 @@
 #include "gl_window.h"
 #include "per_vertex.h"
 #include "sampled_curve.h"
+#include "saved_level_of_detail.h"
 #include "viewer_window.h"
 
 namespace {
@@ -32,6 +33,7 @@ void prepareContext() {
 // (a) The program's own path: the sampler feeding glVertex3f inside a line strip.
 void BM_DrawCurve_Sampler(benchmark::State& state) {
   prepareContext();
+  const SavedLevelOfDetail savedLevel;
   levelOfDetail = static_cast<std::uint32_t>(state.range(0));
   const auto draws = state.range(1);
   for (auto _ : state) {
@@ -41,7 +43,6 @@ void BM_DrawCurve_Sampler(benchmark::State& state) {
     glFinish();
   }
   perVertex(state, draws * curveVertexCount(levelOfDetail));
-  levelOfDetail = 20;
 }
 
 // (b) The floor: the same vertices computed beforehand, issued through the same calls.

@@ -1,7 +1,6 @@
 // The real bspline_viewer under Xvfb, driven as a user and a window manager drive it.
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "control_points.h"
@@ -40,7 +39,7 @@ TEST_F(RunningViewer, OpensItsTitledWindowAt640By480) {
 // Under Xvfb a single-buffered window ends up showing the same final frame, so only the visual
 // it was created with tells: on a real display, single buffering flickers while redrawing.
 TEST_F(RunningViewer, DrawsIntoADoubleBufferedRgbaWindow) {
-  if (std::getenv("BSPLINE_VIEWER_UNDER_WINE") != nullptr) {
+  if (underWine()) {
     // Wine gives its X window a visual of its own choosing, whatever pixel format the Windows
     // program asked for: a single-buffered build passes there too, so the check means nothing.
     GTEST_SKIP() << "Wine's X window does not show the program's pixel format";
@@ -65,7 +64,7 @@ TEST_F(RunningViewer, ShowsPolygonCurveAndPointsOnBlack) {
 }
 
 TEST_F(RunningViewer, FollowsTheWindowWhenResized) {
-  if (std::getenv("BSPLINE_VIEWER_UNDER_WINE") != nullptr) {
+  if (underWine()) {
     // Wine 10 (Debian 13), with no window manager, does not pass a resize made by another X
     // client on to the Windows window: its OpenGL child window stays 640 x 480 and the program
     // is never told. Resizing is proven natively; under Wine the window keeps its size.

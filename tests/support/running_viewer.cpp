@@ -8,20 +8,23 @@
 
 using std::chrono::seconds;
 
+bool underWine() {
+  return std::getenv("BSPLINE_VIEWER_UNDER_WINE") != nullptr;
+}
+
 namespace {
 
-// Under Wine (BSPLINE_VIEWER_UNDER_WINE set), freeglut's Windows code takes the DISPLAY variable
-// that Wine's own X11 driver needs for a Windows display name, fails to open it and says so
-// before carrying on. That notice is the platform's, not the program's: on Windows itself
-// DISPLAY is not set. It is the only output let through, and only there.
+// Under Wine, freeglut's Windows code takes the DISPLAY variable that Wine's own X11 driver
+// needs for a Windows display name, fails to open it and says so before carrying on. That
+// notice is the platform's, not the program's: on Windows itself DISPLAY is not set. It is the
+// only output let through, and only there.
 std::string withoutWineNotice(const std::string& output) {
   const char* notice =
       ": fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect\r\n"
       "This is quite likely caused by a bad '-display' parameter\r\n";
   const std::string::size_type at = output.find(notice);
-  if (std::getenv("BSPLINE_VIEWER_UNDER_WINE") == nullptr || output.rfind("freeglut (", 0) != 0 ||
-      at == std::string::npos || at + std::strlen(notice) != output.size() ||
-      output.find('\n') < at) {
+  if (!underWine() || output.rfind("freeglut (", 0) != 0 || at == std::string::npos ||
+      at + std::strlen(notice) != output.size() || output.find('\n') < at) {
     return output;
   }
   return "";

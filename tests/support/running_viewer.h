@@ -11,6 +11,10 @@
 #include "viewer_process.h"
 #include "x_session.h"
 
+// True when the viewer under test is the Windows build run by Wine (scripts/test_windows.sh
+// sets BSPLINE_VIEWER_UNDER_WINE).
+bool underWine();
+
 class RunningViewer : public testing::Test {
  protected:
   void SetUp() override;
