@@ -31,22 +31,28 @@ const std::vector<unsigned long> finerKeys = {XK_plus, XK_KP_Add};
 const std::vector<unsigned long> coarserKeys = {XK_minus, XK_KP_Subtract};
 
 // Keys a user may press that mean nothing to the viewer: letters, digits, punctuation, control
-// keys, keypad keys and keys GLUT reports only to a special-key callback (which is not set).
-const std::vector<unsigned long> ignoredKeys = {
-    XK_a,         XK_z,          XK_Q,           XK_0,     XK_5,      XK_9,
-    XK_equal,     XK_underscore, XK_asterisk,    XK_slash, XK_period, XK_comma,
-    XK_exclam,    XK_question,   XK_bracketleft, XK_space, XK_Tab,    XK_Return,
-    XK_Escape,    XK_BackSpace,  XK_Delete,      XK_KP_0,  XK_KP_7,   XK_KP_Multiply,
-    XK_KP_Divide, XK_KP_Enter,   XK_KP_Decimal,  XK_F1,    XK_F12,    XK_Left,
-    XK_Up,        XK_Home,       XK_Page_Down,   XK_Insert};
-
-// Keys typed with Ctrl held: GLUT then reports control characters, which mean nothing either.
-const std::vector<unsigned long> keysWithControl = {
+// keys and keypad keys. They are also typed with Ctrl held, when GLUT reports control
+// characters, which mean nothing either.
+const std::vector<unsigned long> keysAlsoTypedWithControl = {
     XK_a,         XK_z,          XK_Q,           XK_0,     XK_5,      XK_9,
     XK_equal,     XK_underscore, XK_asterisk,    XK_slash, XK_period, XK_comma,
     XK_exclam,    XK_question,   XK_bracketleft, XK_space, XK_Tab,    XK_Return,
     XK_Escape,    XK_BackSpace,  XK_Delete,      XK_KP_0,  XK_KP_7,   XK_KP_Multiply,
     XK_KP_Divide, XK_KP_Enter};
+
+// More keys that mean nothing, typed plain only: the keypad's decimal point, and keys GLUT
+// reports only to a special-key callback (which is not set).
+const std::vector<unsigned long> keysTypedPlainOnly = {
+    XK_KP_Decimal, XK_F1, XK_F12, XK_Left, XK_Up, XK_Home, XK_Page_Down, XK_Insert};
+
+std::vector<unsigned long> joined(std::vector<unsigned long> first,
+                                  const std::vector<unsigned long>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// Every key that means nothing, typed plain.
+const std::vector<unsigned long> ignoredKeys = joined(keysAlsoTypedWithControl, keysTypedPlainOnly);
 
 unsigned soakSeed() {
   if (const char* fixed = std::getenv("BSPLINE_SOAK_SEED")) {
@@ -103,7 +109,7 @@ class Soak : public RunningViewer {
   }
 
   void pressWithControl() {
-    x.typeKey(window, anyOf(keysWithControl), XK_Control_L);
+    x.typeKey(window, anyOf(keysAlsoTypedWithControl), XK_Control_L);
     ++keysDone;
   }
 
