@@ -5,7 +5,6 @@
 // Drawing cases take two arguments: the level L, and how many times the curve is drawn before
 // each glFinish. One draw per finish is what a frame does; many draws per finish spread the
 // renderer's fixed cost of a flush (see BM_DrawOneLine), which at small L is most of the time.
-#include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "de_boor.h"
 #include "feedback.h"
 #include "gl_window.h"
+#include "glut_header.h"
 #include "per_vertex.h"
 #include "sampled_curve.h"
 #include "saved_level_of_detail.h"

@@ -1,5 +1,4 @@
 // The viewer's projection and frame, on a real OpenGL context (Mesa under Xvfb).
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "curve_on_screen.h"
 #include "feedback.h"
 #include "gl_window.h"
+#include "glut_header.h"
 #include "projection_oracle.h"
 #include "sampled_curve.h"
 #include "saved_level_of_detail.h"
