@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Proves the project from nothing: makes a minimal Debian root file system (the base system and
-# nothing else), puts a clean clone of this checkout in it with ../shared beside it as CI has
-# it, and runs CI there as root, with no display and no standard input. Prints the time taken
-# and the test counts. Usage (as root): scripts/fresh_machine.sh bookworm|trixie
+# sudo), with its apt sources as a deb822 file naming its keyring, as Debian 13 and container
+# images have them. In it, as users meet the project:
+#   - a user whom sudo lets in for nothing runs start.sh, and is told what to install;
+#   - a user with password-less sudo runs the README's two commands, with DISPLAY set to an
+#     Xvfb that this script starts: start.sh must open the viewer's window, test.sh must pass;
+#   - then, in a clean clone with ../shared beside it as CI has it, CI runs as root with no
+#     display and no standard input, and must leave /etc/apt as it was.
+# Prints the time taken and the test counts. Usage (as root): fresh_machine.sh bookworm|trixie
 # Not called by .ci/run, which it runs. Needs mmdebstrap and network access to the Debian
 # mirror that this machine's apt sources name.
 set -euo pipefail
@@ -22,18 +27,29 @@ main() {
   esac
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
   [ -d ../shared ] || { echo "$0: ../shared is missing" >&2; exit 1; }
-  install_packages mmdebstrap git
+  install_packages mmdebstrap git xvfb xdotool
 
   # The mirrors this machine's apt sources use, for the main archive and for security updates.
   archive=$(apt_mirror debian)
   security=$(apt_mirror debian-security)
   [ -n "$archive" ] || { echo "$0: no Debian mirror in this machine's apt sources" >&2; exit 1; }
-  sources=("deb $archive $suite main" "deb $archive $suite-updates main")
-  [ -n "$security" ] && sources+=("deb $security $suite-security main")
-
   root=$(mktemp -d "/tmp/fresh-$suite.XXXXXX")
-  log="$root.log"
+  logs="$root.logs" # kept only when something failed
+  log="$logs/ci.log"
+  mkdir -p "$logs"
+  # mmdebstrap names a sources file it is given 0000NAME: that sorts before any name a script
+  # might choose, the order in which a conflicting entry breaks apt.
+  sources="$root.sources/$suite.sources"
+  mkdir -p "$(dirname "$sources")"
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  {
+    printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
+      "$archive" "$suite" "$suite" "$keyring"
+    [ -n "$security" ] && printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+      "$security" "$suite" "$keyring"
+  } >"$sources"
   mounted=()
+  xvfb="" status=1
   cleanup() {
     local target
     for target in "${mounted[@]}"; do
@@ -43,6 +59,13 @@ main() {
     # Deleting the tree while the host's /dev, /proc or /sys is bound inside it would delete the
     # host's own files: remove it only once nothing is mounted below it, and never across into
     # another file system.
+    [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; }
+    rm -rf "$root.sources"
+    if [ "$status" -eq 0 ]; then
+      rm -rf "$logs"
+    else
+      echo "The logs are in $logs."
+    fi
     if findmnt --raw --noheadings --output TARGET | grep -q "^$root/"; then
       echo "$0: still mounted below $root; left in place" >&2
     else
@@ -53,7 +76,8 @@ main() {
 
   start=$(date +%s)
   echo "== $suite: minimal root file system in $root"
-  mmdebstrap --quiet --variant=minbase "$suite" "$root" "${sources[@]}"
+  mmdebstrap --quiet --variant=minbase --include=sudo "$suite" "$root" "$sources"
+  ls "$root/etc/apt/sources.list.d"
   base_packages=$(chroot "$root" dpkg-query -W | wc -l)
   base_disk=$(du -sm --one-file-system "$root" | cut -f1)
   cp /etc/resolv.conf "$root/etc/resolv.conf"
@@ -75,14 +99,23 @@ main() {
     "${run_packages[@]}" 2>/dev/null || true; } | grep -E 'newly installed|additional disk' |
     tr '\n' ' ')
 
-  echo "== $suite: CI (output in $log)"
-  status=0
+  status=0 ci_status=0
+  apt_before=$(apt_fingerprint)
+  users
+  echo "== $suite: CI"
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     LANG=C.UTF-8 CI=true chroot "$root" bash -c 'cd /work/main && bash .ci/run' \
-    </dev/null >"$log" 2>&1 || status=$?
+    </dev/null >"$log" 2>&1 || ci_status=$?
   end=$(date +%s)
 
-  echo "== $suite: CI exited with $status"
+  echo "== $suite: CI exited with $ci_status"
+  [ "$ci_status" -eq 0 ] || status=$ci_status
+  if [ "$(apt_fingerprint)" = "$apt_before" ]; then
+    echo "ok: /etc/apt unchanged by all of it ($(grep -c . <<<"$apt_before") files)"
+  else
+    echo "FAIL: /etc/apt changed"
+    status=1
+  fi
   echo "root file system: $((made - start)) s; CI: $((end - made)) s; in all: $((end - start)) s"
   work_disk=$(du -sm --one-file-system "$root/work" | cut -f1)
   system_disk=$(($(du -sm --one-file-system "$root" | cut -f1) - work_disk))
@@ -91,11 +124,98 @@ main() {
     "on a base of $base_disk MiB, and $work_disk MiB of checkout and build trees"
   echo "start.sh alone would install: $viewer_only"
   grep -E '^(== |-- |[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' "$log" || true
-  if [ "$status" -ne 0 ]; then
+  if [ "$ci_status" -ne 0 ]; then
     echo "-- last lines of the log:"
     tail -n 40 "$log"
   fi
   exit "$status"
+}
+
+# as_user USER COMMAND: runs COMMAND in USER's clone of the project inside the root, with a
+# bare environment (and DISPLAY, when set), no terminal and no standard input.
+as_user() {
+  env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$1" USER="$1" LOGNAME="$1" \
+    LANG=C.UTF-8 ${DISPLAY:+DISPLAY=$DISPLAY} \
+    chroot --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" \
+    bash -c "cd ~/bspline_viewer && $2" </dev/null
+}
+
+# apt_fingerprint: every file under the root's /etc/apt with its checksum.
+apt_fingerprint() {
+  chroot "$root" sh -c 'find /etc/apt \( -type f -o -type l \) -print0 | sort -z |
+    xargs -0 sha256sum'
+}
+
+# users: the README's commands as the two kinds of user run them. Sets status on a failure.
+users() {
+  local user
+  chroot "$root" useradd --create-home --shell /bin/bash guest
+  chroot "$root" useradd --create-home --shell /bin/bash learner
+  echo 'learner ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/learner"
+  chmod 0440 "$root/etc/sudoers.d/learner"
+  for user in guest learner; do
+    git clone --quiet . "$root/home/$user/bspline_viewer"
+    chroot "$root" chown -R "$user:$user" "/home/$user/bspline_viewer"
+  done
+
+  echo "== $suite: start.sh as a user whom sudo does not let in"
+  local guest_status=0
+  as_user guest ./scripts/start.sh >"$logs/guest.log" 2>&1 || guest_status=$?
+  sed 's/^/   | /' "$logs/guest.log"
+  if [ "$guest_status" -eq 1 ] &&
+    grep -q '^  sudo apt-get install --no-install-recommends g++ ' "$logs/guest.log"; then
+    echo "ok: it named the packages and the command, and exited 1"
+  else
+    echo "FAIL: exit status $guest_status, or no install command given"
+    status=1
+  fi
+
+  # An X server on this machine, reached from inside the root through its socket.
+  local fifo="$root.sources/display" number
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$logs/xvfb.log" 2>&1 &
+  xvfb=$!
+  read -r number <"$fifo"
+  mkdir -p "$root/tmp/.X11-unix"
+  mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+  mounted+=("$root/tmp/.X11-unix")
+  local DISPLAY=":$number"
+
+  echo "== $suite: start.sh as a user with password-less sudo, on DISPLAY=$DISPLAY"
+  local started=$SECONDS starter window=""
+  as_user learner ./scripts/start.sh >"$logs/start.log" 2>&1 &
+  starter=$!
+  while [ $((SECONDS - started)) -lt 1800 ] && kill -0 "$starter" 2>/dev/null; do
+    window=$(DISPLAY=$DISPLAY xdotool search --name '^Clamped B-Spline Curve' 2>/dev/null |
+      head -n 1) && [ -n "$window" ] && break
+    sleep 1
+  done
+  grep -E '^(Missing|apt will|  [0-9]+ s:|Installed)' "$logs/start.log" | sed 's/^/   | /'
+  if [ -n "$window" ]; then
+    echo "ok: after $((SECONDS - started)) s the viewer's window is open:" \
+      "\"$(DISPLAY=$DISPLAY xdotool getwindowname "$window")\""
+    DISPLAY=$DISPLAY xdotool windowkill "$window"
+  else
+    echo "FAIL: no window; start.sh said:"
+    tail -n 30 "$logs/start.log"
+    status=1
+  fi
+  wait "$starter" 2>/dev/null || true
+
+  echo "== $suite: test.sh as that user, on DISPLAY=$DISPLAY"
+  local test_status=0
+  started=$SECONDS
+  as_user learner ./scripts/test.sh >"$logs/test.log" 2>&1 || test_status=$?
+  grep -E '^(Missing|apt will|Installed|== |[0-9]+% tests passed)' "$logs/test.log" |
+    sed 's/^/   | /'
+  if [ "$test_status" -eq 0 ]; then
+    echo "ok: test.sh passed in $((SECONDS - started)) s"
+  else
+    echo "FAIL: test.sh exited with $test_status:"
+    tail -n 40 "$logs/test.log"
+    status=1
+  fi
+  kill "$xvfb" 2>/dev/null || true
 }
 
 main "$@"

@@ -1,6 +1,9 @@
 # Shell helpers shared by the scripts in this folder. Source it, do not run it:
 #   . "$(dirname "$0")/lib.sh"
 
+# Where this machine keeps its apt configuration; only the tests put it elsewhere.
+apt_etc=/etc/apt
+
 # as_root COMMAND...: runs COMMAND as root: directly when we are root, else through sudo.
 # env carries DEBIAN_FRONTEND across sudo, which would drop it.
 as_root() {
@@ -11,45 +14,176 @@ as_root() {
   fi
 }
 
+# has_terminal: true when a terminal is attached, on which sudo could ask for a password.
+has_terminal() {
+  { : </dev/tty; } 2>/dev/null
+}
+
+# may_install: true when this shell may install packages: as root, or through a sudo that
+# needs no password, or that can ask for one on the terminal and is then let through.
+may_install() {
+  [ "$(id -u)" -eq 0 ] && return 0
+  command -v sudo >/dev/null || return 1
+  sudo -n true 2>/dev/null && return 0
+  has_terminal && sudo -v
+}
+
+# apt_get ARG...: apt-get ARG... as root. When another apt or dpkg holds apt's locks, as
+# unattended upgrades do every day, it says so and waits for them (BSPLINE_APT_LOCK_WAIT
+# seconds at most, 10 minutes by default) instead of failing at once. apt's errors come
+# after it has finished.
+apt_get() {
+  local errors status waited=0 poll="${BSPLINE_APT_LOCK_POLL:-5}"
+  local limit="${BSPLINE_APT_LOCK_WAIT:-600}"
+  errors=$(mktemp)
+  while :; do
+    status=0
+    as_root apt-get "$@" 2>"$errors" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -qE 'Could not get lock|Unable to (acquire|lock)' "$errors"; then
+      break
+    fi
+    if [ "$waited" -ge "$limit" ]; then
+      echo "apt's lock was still held after ${waited} s; run this again once it is free." >&2
+      break
+    fi
+    if [ "$waited" -eq 0 ]; then
+      echo "Another apt or dpkg is running ($(grep -om1 'held by process.*' "$errors" ||
+        grep -om1 '/var/[^ )]*' "$errors")); waiting for it to finish," \
+        "for ${limit} s at most." >&2
+    fi
+    sleep "$poll"
+    waited=$((waited + poll))
+  done
+  [ "$waited" -gt 0 ] && [ "$status" -eq 0 ] && echo "apt's lock is free again; going on." >&2
+  cat "$errors" >&2
+  rm -f "$errors"
+  return "$status"
+}
+
 # package_installed NAME: true when the Debian package NAME is installed.
 package_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
-# install_packages NAME...: installs those of the Debian packages that are missing, printing one
-# line for the lot, or apt's whole output when it fails. Without root or sudo it says what to
-# install and fails.
+# install_packages NAME...: installs those of the Debian packages that are missing. It first
+# says how many packages apt will add for them and how much it will download, then shows apt's
+# own progress on a terminal, or a line of progress every 10 seconds elsewhere; apt's whole
+# output only when it fails. Where it may not install, it names the missing packages and the
+# command that installs them, and fails.
 install_packages() {
   local missing=() package
   for package in "$@"; do
     package_installed "$package" || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+  if ! may_install; then
     echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them as root (apt-get install ${missing[*]}), or run this as root." >&2
+    echo "This needs root, or a sudo that lets you in, to install them. Install them with" >&2
+    echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "(or, as root, the same without sudo), then run this again." >&2
     return 1
   fi
-  echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
-  local log
+  local log start=$SECONDS
   log=$(mktemp)
-  if ! { as_root apt-get update -qq && as_root apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"; } >"$log" 2>&1; then
-    cat "$log" >&2
-    rm -f "$log"
-    echo "Installing the packages failed." >&2
+  echo "Missing Debian packages: ${missing[*]}. Updating apt's package lists."
+  if ! apt_get update -q >"$log" 2>&1; then
+    install_failed "$log"
     return 1
+  fi
+  local added bytes
+  added=$(apt-get -s install --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ')
+  bytes=$(apt-get -qq --print-uris install --no-install-recommends "${missing[@]}" 2>/dev/null |
+    awk '{ sum += $3 } END { print sum + 0 }')
+  echo "apt will add $added packages for them, downloading $((bytes / 1000000)) MB."
+  if [ -t 1 ]; then
+    if ! apt_get install -y --no-install-recommends -o Dpkg::Progress-Fancy=1 "${missing[@]}"; then
+      rm -f "$log"
+      echo "Installing the packages failed." >&2
+      return 1
+    fi
+  else
+    apt_get install -y -q --no-install-recommends "${missing[@]}" >"$log" 2>&1 &
+    local apt=$! next=$((SECONDS + 10))
+    while kill -0 "$apt" 2>/dev/null; do
+      if [ "$SECONDS" -ge "$next" ]; then
+        echo "  $((SECONDS - start)) s: $(grep -c '^Get:' "$log") of $added downloaded," \
+          "$(grep -c '^Setting up ' "$log") set up"
+        next=$((next + 10))
+      fi
+      sleep 1
+    done
+    if ! wait "$apt"; then
+      install_failed "$log"
+      return 1
+    fi
   fi
   rm -f "$log"
+  echo "Installed them in $((SECONDS - start)) s."
+}
+
+# install_failed LOG: shows apt's whole output from LOG, which it removes, and says it failed.
+install_failed() {
+  cat "$1" >&2
+  rm -f "$1"
+  echo "Installing the packages failed." >&2
 }
 
 # apt_mirror PATH: the first URI in this machine's apt sources that ends in /PATH (debian,
 # debian-security), without a trailing slash; nothing when there is none.
 apt_mirror() {
-  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.sources
-    /etc/apt/sources.list.d/*.list)
+  local files=("$apt_etc/sources.list" "$apt_etc"/sources.list.d/*.sources
+    "$apt_etc"/sources.list.d/*.list)
   { grep -shoE "https?://[^ ]+/$1/?( |$)" "${files[@]}" || true; } | head -n 1 | tr -d ' ' |
     sed 's:/$::'
+}
+
+# apt_keyring: the keyring that this machine's apt sources name for their first entry
+# (Signed-By), or Debian's archive keyring; nothing when neither is there, for apt's own
+# trusted keys.
+apt_keyring() {
+  local keyring
+  keyring=$({ grep -shoiE '^Signed-By: *[^ ]+|signed-by=[^] ]+' \
+    "$apt_etc"/sources.list.d/*.sources "$apt_etc/sources.list" "$apt_etc"/sources.list.d/*.list ||
+    true; } | head -n 1 |
+    sed -E 's/^[^:=]*[:=] *//')
+  [ -z "$keyring" ] && keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  [ -f "$keyring" ] && echo "$keyring"
+  return 0
+}
+
+# source_apt DIR: an apt of our own in DIR that knows only Debian's source packages from the
+# mirror this machine uses: its own sources list, lists and cache, with the machine's
+# keyrings. Sets source_apt_options, to use as `apt-get "${source_apt_options[@]}" ...`
+# (update, source), which needs no root and leaves the machine's apt as it is.
+source_apt() {
+  local dir="$1" mirror codename keyring signed_by=""
+  mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/sources.list.d"
+  mirror=$(apt_mirror debian)
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  keyring=$(apt_keyring)
+  [ -n "$keyring" ] && signed_by="[signed-by=$keyring] "
+  echo "deb-src $signed_by${mirror:-http://deb.debian.org/debian} $codename main" \
+    >"$dir/sources.list"
+  source_apt_options=(-o "Dir::Etc::SourceList=$dir/sources.list"
+    -o "Dir::Etc::SourceParts=$dir/sources.list.d" -o "Dir::State::Lists=$dir/lists"
+    -o "Dir::Cache=$dir/cache")
+  # As root, apt fetches as the user _apt, who may not write into a build tree.
+  [ "$(id -u)" -eq 0 ] && source_apt_options+=(-o APT::Sandbox::User=root)
+  return 0
+}
+
+# forget_old_source_list: earlier versions of the Windows build added a deb-src line to the
+# machine's own apt sources, which breaks apt where those sources name a keyring. That file,
+# where it still holds exactly what they wrote, is removed.
+forget_old_source_list() {
+  local old="$apt_etc/sources.list.d/bspline-viewer-sources.list" codename mirror
+  [ -f "$old" ] || return 0
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  mirror=$(apt_mirror debian)
+  if [ "$(cat "$old")" = "deb-src ${mirror:-http://deb.debian.org/debian} $codename main" ]; then
+    echo "Removing $old, which an earlier version of scripts/test_windows.sh wrote."
+    as_root rm -f "$old"
+  fi
 }
 
 # check DESCRIPTION COMMAND...: runs COMMAND and prints "ok:" or "FAIL:" with DESCRIPTION,

@@ -22,11 +22,11 @@ echo "no tags"
 installed_here=0
 package_installed bspline-viewer || installed_here=1
 remove() {
-  [ "$installed_here" -eq 1 ] && as_root apt-get remove -y -qq bspline-viewer >/dev/null
+  [ "$installed_here" -eq 1 ] && apt_get remove -y -qq bspline-viewer >/dev/null
   return 0
 }
 trap remove EXIT
-as_root apt-get install -y -qq "./$package" >/dev/null
+apt_get install -y -qq "./$package" >/dev/null
 
 ./scripts/check_install.sh build /usr
 ./scripts/check_hardening.sh /usr/bin/bspline_viewer build/compile_commands.json

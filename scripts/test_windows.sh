@@ -20,6 +20,7 @@ stage() {  # stage NAME: ends the current stage, printing its time, and names th
 }
 
 stage "packages"
+forget_old_source_list
 ./scripts/deps.sh test
 install_packages g++-mingw-w64-x86-64-posix wine wine64 unzip # dpkg-dev came with the tests
 
@@ -28,24 +29,19 @@ prefix="$deps/prefix" # what the windows preset finds freeglut and GoogleTest in
 toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
 if [ ! -f "$deps/built" ]; then
   stage "freeglut and GoogleTest from Debian's sources"
-  # apt-get source needs a deb-src line: the mirror the machine's apt sources already use.
-  # (The index list is read whole: grep -q stopping early would fail the pipe.)
-  targets=$(apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null || true)
-  if ! grep -qx 'Sources' <<<"$targets"; then
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    mirror=$(apt_mirror debian)
-    echo "deb-src ${mirror:-http://deb.debian.org/debian} $codename main" |
-      as_root tee /etc/apt/sources.list.d/bspline-viewer-sources.list >/dev/null
-    as_root apt-get update -qq
-  fi
   rm -rf "$deps" && mkdir -p "$deps/src"
+  # apt-get source needs deb-src entries: an apt of our own in the build tree, for the mirror
+  # the machine already uses, so that the machine's apt sources stay as they are.
+  source_apt "$deps/apt"
+  apt_source() { apt-get "${source_apt_options[@]}" "$@"; }
+  apt_source update -qq
   for source in freeglut googletest; do
     # Some mirrors lack a release's .dsc while they have its upstream tarball (Debian 13's
     # freeglut, seen here); apt checks either against the signed index. Debian's own patches
     # to these two touch only their Linux packaging.
-    if ! (cd "$deps/src" && apt-get source -qq "$source" >/dev/null 2>&1); then
+    if ! (cd "$deps/src" && apt_source source -qq "$source" >/dev/null 2>&1); then
       echo "apt-get source $source failed; building its upstream tarball instead"
-      (cd "$deps/src" && apt-get source -qq --tar-only "$source" >/dev/null 2>&1 &&
+      (cd "$deps/src" && apt_source source -qq --tar-only "$source" >/dev/null 2>&1 &&
         tar -xf "$(ls "${source}"_*.orig.tar.* | head -n 1)")
     fi
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)

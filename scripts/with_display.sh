@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
-# Runs a command with an X display: the current one, or a private Xvfb started for it when
-# DISPLAY is unset. The window tests read pixels back as 24-bit colour, hence the screen depth.
+# Runs a command with an X display: the current one, or, when DISPLAY is unset, a private Xvfb
+# started for it (installing xvfb first when it is missing). The window tests read pixels back
+# as 24-bit colour, hence the screen depth. Usage: with_display.sh COMMAND [ARG...]
 set -euo pipefail
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$@"
 fi
+. "$(dirname "$0")/lib.sh"
+install_packages xvfb
 
-fifo_dir=$(mktemp -d)
-mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$fifo_dir"' EXIT
-read -r number <"$fifo_dir/display"
+dir=$(mktemp -d)
+xvfb=""
+cleanup() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+mkfifo "$dir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+# Xvfb writes its display number once it is ready; end of file means it never got there.
+if ! read -r number <"$dir/display"; then
+  echo "Xvfb did not start:" >&2
+  cat "$dir/xvfb.log" >&2
+  exit 1
+fi
 export DISPLAY=":$number"
+echo "Running on a private X display ($DISPLAY) that shows nothing on screen; Ctrl+C, or the" \
+  "command ending, stops it: $*" >&2
 "$@"
