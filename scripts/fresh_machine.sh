@@ -136,7 +136,7 @@ main() {
 as_user() {
   env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$1" USER="$1" LOGNAME="$1" \
     LANG=C.UTF-8 ${DISPLAY:+DISPLAY=$DISPLAY} \
-    chroot --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" \
+    "$(command -v chroot)" --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" \
     bash -c "cd ~/bspline_viewer && $2" </dev/null
 }
 
@@ -190,7 +190,8 @@ users() {
       head -n 1) && [ -n "$window" ] && break
     sleep 1
   done
-  grep -E '^(Missing|apt will|  [0-9]+ s:|Installed)' "$logs/start.log" | sed 's/^/   | /'
+  { grep -E '^(Missing|apt will|  [0-9]+ s:|Installed)' "$logs/start.log" || true; } |
+    sed 's/^/   | /'
   if [ -n "$window" ]; then
     echo "ok: after $((SECONDS - started)) s the viewer's window is open:" \
       "\"$(DISPLAY=$DISPLAY xdotool getwindowname "$window")\""
@@ -206,8 +207,8 @@ users() {
   local test_status=0
   started=$SECONDS
   as_user learner ./scripts/test.sh >"$logs/test.log" 2>&1 || test_status=$?
-  grep -E '^(Missing|apt will|Installed|== |[0-9]+% tests passed)' "$logs/test.log" |
-    sed 's/^/   | /'
+  { grep -E '^(Missing|apt will|Installed|== |[0-9]+% tests passed)' "$logs/test.log" ||
+    true; } | sed 's/^/   | /'
   if [ "$test_status" -eq 0 ]; then
     echo "ok: test.sh passed in $((SECONDS - started)) s"
   else
