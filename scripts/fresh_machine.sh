@@ -216,7 +216,10 @@ users() {
     tail -n 40 "$logs/test.log"
     status=1
   fi
+  # CI below starts X servers of its own inside the root: they must not share this socket folder
+  # with this machine's, where one would unlink another's socket.
   kill "$xvfb" 2>/dev/null || true
+  umount "$root/tmp/.X11-unix"
 }
 
 main "$@"
