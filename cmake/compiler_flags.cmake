@@ -17,6 +17,11 @@ else()
   endif()
 endif()
 
+# The page build runs in a browser's sandbox, where none of what follows applies.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 # Position-independent executable.
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

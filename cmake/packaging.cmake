@@ -1,62 +1,70 @@
 # What `cmake --install` lays out, and the packages CPack makes of it: a Debian package on
-# Linux (cpack -G DEB), a ZIP elsewhere (cpack -G ZIP).
+# Linux (cpack -G DEB), a ZIP elsewhere (cpack -G ZIP), and for the web page a ZIP of its site.
 include(GNUInstallDirs)
 set(data ${PROJECT_SOURCE_DIR}/data)
 
-install(TARGETS bspline_viewer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-if(UNIX AND NOT APPLE)
-  # A stripped install (CPack's, or `cmake --install --strip`) also drops the .comment section,
-  # which only names the compiler, as Debian's own packages do.
-  install(
-    CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/bspline_viewer\")
-endif()")
-
-  # A desktop entry and its icon, so the viewer shows in the desktop's application menu.
-  install(FILES ${data}/bspline-viewer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${data}/bspline-viewer.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-
-  # The manual page and the changelog, gzipped as Debian wants them (-n: no time stamp, so the
-  # same sources give the same files).
-  set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
-  foreach(file bspline_viewer.1 debian/changelog)
-    get_filename_component(name ${file} NAME)
-    add_custom_command(
-      OUTPUT ${gzipped}/${name}.gz
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
-      COMMAND sh -c "gzip -9 -n -c '${data}/${file}' > '${gzipped}/${name}.gz'"
-      DEPENDS ${data}/${file}
-      VERBATIM)
-    list(APPEND gzipped_files ${gzipped}/${name}.gz)
-  endforeach()
-  add_custom_target(gzipped_docs ALL DEPENDS ${gzipped_files})
-  install(FILES ${gzipped}/bspline_viewer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  set(doc ${CMAKE_INSTALL_DATADIR}/doc/bspline-viewer)
-  install(FILES ${gzipped}/changelog.gz ${data}/debian/copyright DESTINATION ${doc})
-  install(
-    FILES ${data}/debian/lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-    RENAME bspline-viewer)
+if(EMSCRIPTEN)
+  # The site's files install themselves (web/); the licence goes beside them.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 else()
-  # A folder to unpack anywhere: the program, what it needs beside it, and what to read.
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-endif()
-if(WIN32)
-  # freeglut is the one library not linked into the program; its DLL goes beside it, from
-  # where freeglut installed it next to its import library.
-  get_filename_component(glut_prefix "${GLUT_glut_LIBRARY}" DIRECTORY)
-  file(GLOB glut_dlls "${glut_prefix}/../bin/*freeglut*.dll")
-  install(FILES ${glut_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS bspline_viewer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  if(UNIX AND NOT APPLE)
+    # A stripped install (CPack's, or `cmake --install --strip`) also drops the .comment section,
+    # which only names the compiler, as Debian's own packages do.
+    install(
+      CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/bspline_viewer\")
+  endif()")
+
+    # A desktop entry and its icon, so the viewer shows in the desktop's application menu.
+    install(FILES ${data}/bspline-viewer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${data}/bspline-viewer.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+    # The manual page and the changelog, gzipped as Debian wants them (-n: no time stamp, so the
+    # same sources give the same files).
+    set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
+    foreach(file bspline_viewer.1 debian/changelog)
+      get_filename_component(name ${file} NAME)
+      add_custom_command(
+        OUTPUT ${gzipped}/${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
+        COMMAND sh -c "gzip -9 -n -c '${data}/${file}' > '${gzipped}/${name}.gz'"
+        DEPENDS ${data}/${file}
+        VERBATIM)
+      list(APPEND gzipped_files ${gzipped}/${name}.gz)
+    endforeach()
+    add_custom_target(gzipped_docs ALL DEPENDS ${gzipped_files})
+    install(FILES ${gzipped}/bspline_viewer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(doc ${CMAKE_INSTALL_DATADIR}/doc/bspline-viewer)
+    install(FILES ${gzipped}/changelog.gz ${data}/debian/copyright DESTINATION ${doc})
+    install(
+      FILES ${data}/debian/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+      RENAME bspline-viewer)
+  else()
+    # A folder to unpack anywhere: the program, what it needs beside it, and what to read.
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  endif()
+  if(WIN32)
+    # freeglut is the one library not linked into the program; its DLL goes beside it, from
+    # where freeglut installed it next to its import library.
+    get_filename_component(glut_prefix "${GLUT_glut_LIBRARY}" DIRECTORY)
+    file(GLOB glut_dlls "${glut_prefix}/../bin/*freeglut*.dll")
+    install(FILES ${glut_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME bspline-viewer)
 set(CPACK_PACKAGE_VENDOR "the bspline_viewer developers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-if(UNIX AND NOT APPLE)
+if(EMSCRIPTEN)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME web)
+elseif(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
 else()
   set(CPACK_GENERATOR ZIP)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those missing.
-# Usage: deps.sh run|test   (deps.sh --list run|test prints them instead)
+# Usage: deps.sh run|test|web   (deps.sh --list run|test|web prints them instead)
 #   run:  what building and starting the viewer needs
 #   test: that, plus the test, benchmark, packaging and headless-display tools
+#   web:  what building the web page needs (emscripten; python3-markdown for its docs page),
+#         and testing it in headless Chromium (libegl1, which chromium does not pull in, lets
+#         it draw WebGL on Mesa)
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
@@ -10,6 +13,8 @@ run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mes
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
+web_packages=(cmake make emscripten python3-markdown chromium chromium-driver python3-selenium
+  libegl1 libgl1-mesa-dri imagemagick)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then
@@ -19,8 +24,9 @@ fi
 case "${1:-}" in
   run) $action "${run_packages[@]}" ;;
   test) $action "${run_packages[@]}" "${test_packages[@]}" ;;
+  web) $action "${web_packages[@]}" ;;
   *)
-    echo "usage: $0 [--list] run|test" >&2
+    echo "usage: $0 [--list] run|test|web" >&2
     exit 2
     ;;
 esac

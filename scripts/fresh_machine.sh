@@ -100,7 +100,7 @@ main() {
     tr '\n' ' ')
 
   status=0 ci_status=0
-  apt_before=$(apt_fingerprint)
+  chroot "$root" bash -c '. /work/main/scripts/lib.sh && etc_apt_fingerprint' >"$root/apt-before"
   users
   echo "== $suite: CI"
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
@@ -110,10 +110,13 @@ main() {
 
   echo "== $suite: CI exited with $ci_status"
   [ "$ci_status" -eq 0 ] || status=$ci_status
-  if [ "$(apt_fingerprint)" = "$apt_before" ]; then
-    echo "ok: /etc/apt unchanged by all of it ($(grep -c . <<<"$apt_before") files)"
+  local changes
+  changes=$(chroot "$root" bash -c '. /work/main/scripts/lib.sh && etc_apt_changes /apt-before')
+  if [ -z "$changes" ]; then
+    echo "ok: /etc/apt unchanged by all of it ($(grep -c . "$root/apt-before") files, and" \
+      "those of packages installed)"
   else
-    echo "FAIL: /etc/apt changed"
+    printf 'FAIL: /etc/apt changed:\n%s\n' "$changes"
     status=1
   fi
   echo "root file system: $((made - start)) s; CI: $((end - made)) s; in all: $((end - start)) s"
@@ -138,12 +141,6 @@ as_user() {
     LANG=C.UTF-8 ${DISPLAY:+DISPLAY=$DISPLAY} \
     "$(command -v chroot)" --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" \
     bash -c "cd ~/bspline_viewer && $2" </dev/null
-}
-
-# apt_fingerprint: every file under the root's /etc/apt with its checksum.
-apt_fingerprint() {
-  chroot "$root" sh -c 'find /etc/apt \( -type f -o -type l \) -print0 | sort -z |
-    xargs -0 sha256sum'
 }
 
 # users: the README's commands as the two kinds of user run them. Sets status on a failure.

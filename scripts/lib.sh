@@ -186,6 +186,28 @@ forget_old_source_list() {
   fi
 }
 
+# etc_apt_fingerprint: each file under /etc/apt with its checksum, a line each.
+etc_apt_fingerprint() {
+  find "$apt_etc" \( -type f -o -type l \) -print0 | sort -z | xargs -0 sha256sum
+}
+
+# etc_apt_changes BEFORE: what changed under /etc/apt since BEFORE, a file that
+# etc_apt_fingerprint wrote, a line each; nothing when nothing did. A file that a package
+# installed since then brought with it (appstream's apt.conf.d entry, say) is no change.
+etc_apt_changes() {
+  local sum path
+  while read -r sum path; do
+    grep -qxF "$sum  $path" "$1" && continue
+    if ! cut -c67- "$1" | grep -qxF "$path" && dpkg -S "$path" >/dev/null 2>&1; then
+      continue
+    fi
+    echo "changed: $path"
+  done < <(etc_apt_fingerprint)
+  while read -r sum path; do
+    [ -e "$path" ] || echo "removed: $path"
+  done <"$1"
+}
+
 # check DESCRIPTION COMMAND...: runs COMMAND and prints "ok:" or "FAIL:" with DESCRIPTION,
 # and what COMMAND printed when it failed. A failure sets failed=1 for the caller to exit with.
 failed=0

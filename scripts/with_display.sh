@@ -33,5 +33,5 @@ if ! read -r number <"$dir/display"; then
 fi
 export DISPLAY=":$number"
 echo "Running on a private X display ($DISPLAY) that shows nothing on screen; Ctrl+C, or the" \
-  "command ending, stops it: $*" >&2
+  "command ending, stops it ($(basename "$1"))." >&2
 "$@"

@@ -167,6 +167,28 @@ case_forgets_only_the_old_source_list() {
   [ -e "$old" ] || { echo "a file the user changed was removed"; fail=1; }
 }
 
+case_etc_apt_changes_leave_out_what_packages_brought() {
+  local etc="$scratch/etc"
+  mkdir -p "$etc/apt.conf.d" "$etc/sources.list.d" "$scratch/bin"
+  echo 'Types: deb' >"$etc/sources.list.d/debian.sources"
+  echo 'APT::Install-Recommends "0";' >"$etc/apt.conf.d/00mine"
+  # dpkg owns appstream's entry, and nothing else here.
+  printf '#!/bin/sh\ncase "$2" in */50appstream) exit 0 ;; esac\nexit 1\n' >"$scratch/bin/dpkg"
+  chmod +x "$scratch/bin/dpkg"
+  PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_fingerprint" && cp "$out" "$scratch/before"
+  echo 'APT::Update::Post-Invoke-Success { "appstreamcli refresh"; };' >"$etc/apt.conf.d/50appstream"
+  PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_changes $scratch/before"
+  expect_lines 0 "$out" "changes after a package added its own file"
+  echo 'deb-src http://mirror.example/debian bookworm main' >"$etc/sources.list.d/mine.list"
+  echo 'Types: deb deb-src' >"$etc/sources.list.d/debian.sources"
+  rm "$etc/apt.conf.d/00mine"
+  PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_changes $scratch/before"
+  expect_in "$out" "changed: $etc/sources.list.d/mine.list"
+  expect_in "$out" "changed: $etc/sources.list.d/debian.sources"
+  expect_in "$out" "removed: $etc/apt.conf.d/00mine"
+  expect_lines 3 "$out" "changes"
+}
+
 case_start_without_display_only_hints() {
   # Everything installed and built: a cmake that does nothing, a dpkg-query that finds all.
   mkdir -p "$scratch/bin"

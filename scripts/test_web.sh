@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The web page, proven in a real browser: builds it, captures the desktop viewer's own frames at
+# levels 20, 21 and 2 under Xvfb, serves the page on 127.0.0.1 and runs tests/web_page_test.py
+# in headless Chromium with real key events; then packs the site's ZIP. Prints the versions
+# used, the sizes and the time of each stage. With CI set, compiler warnings are errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+./scripts/deps.sh web
+echo "== web: $(emcc --version | head -n 1); $(/usr/lib/chromium/chromium --version);" \
+  "$(chromedriver --version | cut -d' ' -f1-2); selenium" \
+  "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)')"
+
+start=$SECONDS
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+build_preset web -DBSPLINE_WERROR="$werror" >/dev/null
+site=build-web/site
+echo "-- build: $((SECONDS - start)) s; bspline_viewer.js $(stat -c %s $site/bspline_viewer.js) bytes" \
+  "($(gzip -9c $site/bspline_viewer.js | wc -c) gzipped), bspline_viewer.wasm" \
+  "$(stat -c %s $site/bspline_viewer.wasm) bytes"
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -n "$server" ] && { kill "$server" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start=$SECONDS
+for level in 20 21 2; do
+  ./scripts/screenshot.sh "$level" "$work/level-$level.png" >/dev/null 2>&1 ||
+    { echo "FAIL: the desktop frame at level $level" >&2; exit 1; }
+done
+echo "-- desktop frames: $((SECONDS - start)) s"
+
+start=$SECONDS
+mkfifo "$work/address"
+/usr/bin/python3 web/serve.py "$site" 0 >"$work/address" &
+server=$!
+read -r address <"$work/address"
+BSPLINE_WEB_URL="$address" BSPLINE_LINUX_FRAMES="$work" /usr/bin/python3 tests/web_page_test.py
+echo "-- tests in Chromium: $((SECONDS - start)) s"
+
+rm -f build-web/bspline-viewer-*-web.zip
+(cd build-web && cpack -G ZIP >/dev/null)
+zip=$(ls build-web/bspline-viewer-*-web.zip)
+listing=$(unzip -Z1 "$zip")
+for file in index.html page.js bspline_viewer.js bspline_viewer.wasm how-it-works.html LICENSE; do
+  grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; exit 1; }
+done
+echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"

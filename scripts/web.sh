@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the viewer as a web page (build-web/site/) and serves that
+# folder alone on this machine (127.0.0.1), printing the address to open. Ctrl+C stops it.
+# Usage: scripts/web.sh [PORT]   (default 8000)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+./scripts/deps.sh web
+build_preset web >/dev/null
+echo "The page is in build-web/site/; any static web host serves that folder as it is."
+echo "Open this address in a browser on this machine (Ctrl+C stops the server):"
+exec /usr/bin/python3 web/serve.py build-web/site "${1:-8000}"

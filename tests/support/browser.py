@@ -1,0 +1,123 @@
+"""Harness for the web page's tests: headless Chromium on Mesa (llvmpipe, as the desktop
+viewer's frames under Xvfb), driven through chromedriver with real key events; what WebGL was
+asked to draw; and frames compared with ImageMagick."""
+import subprocess
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
+# Counts every draw call WebGL receives, as (mode, vertex count), before the page's own
+# scripts run.
+RECORD_DRAW_CALLS = """
+window.drawCalls = [];
+for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+  if (!type) continue;
+  const drawArrays = type.prototype.drawArrays, drawElements = type.prototype.drawElements;
+  type.prototype.drawArrays = function (mode, first, count) {
+    window.drawCalls.push([mode, count]);
+    return drawArrays.apply(this, arguments);
+  };
+  type.prototype.drawElements = function (mode, count) {
+    window.drawCalls.push([mode, count]);
+    return drawElements.apply(this, arguments);
+  };
+}
+"""
+
+GL_POINTS = 0
+GL_LINE_STRIP = 3
+
+
+def start_chromium():
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless=new", "--no-sandbox", "--use-angle=gl-egl",
+                 "--ignore-gpu-blocklist", "--window-size=1000,800",
+                 "--force-device-scale-factor=1"):
+        options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                           {"source": RECORD_DRAW_CALLS})
+    return driver
+
+
+class Page:
+    """The viewer's page, loaded afresh, with what it drew."""
+
+    def __init__(self, driver, url):
+        self.driver = driver
+        driver.get(url)
+        self.canvas = driver.find_element(By.ID, "canvas")
+        self.wait_for_frames(1, since=0)
+
+    def draw_calls(self):
+        return self.driver.execute_script("return window.drawCalls;")
+
+    def frames(self, calls=None):
+        """The frames drawn, each as its draw calls: every frame ends with the points."""
+        calls = self.draw_calls() if calls is None else calls
+        frames, frame = [], []
+        for call in calls:
+            frame.append(tuple(call))
+            if call[0] == GL_POINTS:
+                frames.append(frame)
+                frame = []
+        return frames
+
+    def wait_for_frames(self, count, since):
+        """Waits until `count` frames have been drawn after the first `since`."""
+        deadline = time.monotonic() + 10
+        while len(self.frames()) < since + count:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no new frame; draw calls: {self.draw_calls()}")
+            time.sleep(0.02)
+        time.sleep(0.1)  # let the compositor show it
+
+    def last_frame(self):
+        return self.frames()[-1]
+
+    def curve_vertices(self):
+        """Vertices in the last frame's curve: its second line strip."""
+        strips = [count for mode, count in self.last_frame() if mode == GL_LINE_STRIP]
+        return strips[1]
+
+    def press(self, *keys):
+        """Types each key as a user would, one frame after another."""
+        for key in keys:
+            drawn = len(self.frames())
+            ActionChains(self.driver).send_keys(key).perform()
+            self.wait_for_frames(1, since=drawn)
+
+    def press_raw(self, key, code, key_code, shift=False):
+        """Types `key` as a keyboard would send it from physical key `code`, with the legacy
+        `key_code` that browser or keyboard layout gives it (CDP Input.dispatchKeyEvent)."""
+        drawn = len(self.frames())
+        for event in ("keyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": event, "key": key, "code": code, "text": key if event == "keyDown" else "",
+                "windowsVirtualKeyCode": key_code, "modifiers": 8 if shift else 0})
+        self.wait_for_frames(1, since=drawn)
+
+    def click(self, element_id):
+        drawn = len(self.frames())
+        self.driver.find_element(By.ID, element_id).click()
+        self.wait_for_frames(1, since=drawn)
+
+    def save_frame(self, path):
+        self.canvas.screenshot(path)
+
+    def console(self):
+        return [entry["message"] for entry in self.driver.get_log("browser")]
+
+
+def differing_pixels(a, b, fuzz="1%"):
+    """How many pixels differ between two pictures by more than `fuzz` of the colour range."""
+    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", fuzz, a, b, "null:"],
+                            capture_output=True, text=True)
+    if result.returncode > 1:
+        raise AssertionError(f"compare failed: {result.stderr}")
+    return int(float(result.stderr.split()[0]))
