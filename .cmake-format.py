@@ -1,4 +1,4 @@
-# cmake-format's settings for the project's CMake files (checked by scripts/lint.sh cmake).
+# cmake-format's settings for the project's CMake files (checked by tests/checks/lint.sh cmake).
 with section("parse"):
     # The project's own functions (tests/CMakeLists.txt), so their keywords lay out as such.
     additional_commands = {

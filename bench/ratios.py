@@ -33,6 +33,12 @@ def main():
         s, d = ns_per_vertex(f"BM_Sampler/{L}"), ns_per_vertex(f"BM_DeBoor/{L}")
         print(f"{L:>8} {s:>13.2f} {d:>13.2f} {d / s:>15.2f}x")
 
+    print("\nSampler beside its arithmetic written inline (goal: sampler / inline <= 1.10)")
+    print(f"{'L':>8} {'sampler ns/v':>13} {'inline ns/v':>13} {'sampler/inline':>16}")
+    for L in levels:
+        s, i = ns_per_vertex(f"BM_Sampler/{L}"), ns_per_vertex(f"BM_InlineReference/{L}")
+        print(f"{L:>8} {s:>13.2f} {i:>13.2f} {s / i:>15.2f}x")
+
     fixed = t("BM_DrawOneLine")
     print("\nDrawing the curve, glFinish included (goals: a/b <= 1.15 at L >= 1000; c/a >= 1.3)")
     print(f"fixed cost of any drawing (one line + glFinish): {fixed / 1e3:.1f} us")

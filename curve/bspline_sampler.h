@@ -19,12 +19,29 @@ struct BasisWeights {
   float b3;  // ... of D
 };
 
-// Weights at parameter t, 0 <= t <= 1, in single precision.
-BasisWeights uniformCubicBasis(float t);
+// Weights at parameter t, 0 <= t <= 1, in single precision. Defined here, like segmentPoint,
+// so that the compiler can inline both into the loop that hands out each vertex.
+inline BasisWeights uniformCubicBasis(float t) {
+  const float u = 1.0f - t;
+  return {
+      u * u * u / 6.0f,
+      (3.0f * t * t * t - 6.0f * t * t + 4.0f) / 6.0f,
+      (((3.0f - 3.0f * t) * t + 3.0f) * t + 1.0f) / 6.0f,
+      t * t * t / 6.0f,
+  };
+}
 
 // The point at parameter t of the segment governed by a, b, c, d: the weighted sum of the four,
 // coordinate by coordinate.
-Point3 segmentPoint(const Point3& a, const Point3& b, const Point3& c, const Point3& d, float t);
+inline Point3 segmentPoint(const Point3& a, const Point3& b, const Point3& c, const Point3& d,
+                           float t) {
+  const BasisWeights w = uniformCubicBasis(t);
+  return {
+      w.b0 * a.x + w.b1 * b.x + w.b2 * c.x + w.b3 * d.x,
+      w.b0 * a.y + w.b1 * b.y + w.b2 * c.y + w.b3 * d.y,
+      w.b0 * a.z + w.b1 * b.z + w.b2 * c.z + w.b3 * d.z,
+  };
+}
 
 // How many vertices sampleClampedCurve emits at `levelOfDetail`: that many samples in each of
 // the five segments, and the closing vertex.

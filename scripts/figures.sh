@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remakes every figure of docs/how-it-works.md: the viewer's frame at levels 2, 5 and 20 (made
-# by screenshot.sh under Xvfb), and the plots of the basis weights and of the curve's segments,
+# by docs/figures/screenshot.sh under Xvfb), and the plots of the basis weights and of the curve's segments,
 # drawn by gnuplot from the program's own numbers (docs/figures/curve_data).
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
 set -euo pipefail
@@ -14,7 +14,7 @@ build_preset release -- curve_data >/dev/null
 mkdir -p "$out"
 
 for level in 2 5 20; do
-  ./scripts/screenshot.sh "$level" "$out/level-$level.png"
+  ./docs/figures/screenshot.sh "$level" "$out/level-$level.png"
 done
 
 data=$(mktemp -d)

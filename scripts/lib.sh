@@ -181,7 +181,7 @@ forget_old_source_list() {
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   mirror=$(apt_mirror debian)
   if [ "$(cat "$old")" = "deb-src ${mirror:-http://deb.debian.org/debian} $codename main" ]; then
-    echo "Removing $old, which an earlier version of scripts/test_windows.sh wrote."
+    echo "Removing $old, which an earlier version of the Windows build wrote."
     as_root rm -f "$old"
   fi
 }

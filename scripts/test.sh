@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (viewer, tests, benchmarks) and runs every test,
-# on a private Xvfb when there is no display: in the release build (with the static checks),
-# again compiled by Clang, and again built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# With CI set, compiler warnings are errors.
+# Installs what is missing, then builds and tests everything through the CMake workflow presets,
+# on a private Xvfb when there is no display: the release build (the viewer, its tests and
+# benchmarks), the same compiled by Clang, the sanitizer build, and the static checks (lint).
+# With CI set, compiler warnings are errors. Run by contributors and by CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 ./scripts/deps.sh test
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-for preset in release clang sanitize; do
+# The presets leave the number of jobs to these.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+for preset in release clang sanitize lint; do
   echo "== $preset build"
-  build_preset "$preset" -DBSPLINE_WERROR="$werror"
-  ./scripts/with_display.sh ctest --preset "$preset" -j "$(nproc)"
+  ./scripts/with_display.sh cmake --workflow --preset "$preset" | grep -vE '^(--|\[ *[0-9]+%\])'
 done

@@ -13,9 +13,7 @@ echo "== web: $(emcc --version | head -n 1); $(/usr/lib/chromium/chromium --vers
   "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)')"
 
 start=$SECONDS
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-build_preset web -DBSPLINE_WERROR="$werror" >/dev/null
+build_preset web >/dev/null
 site=build-web/site
 echo "-- build: $((SECONDS - start)) s; bspline_viewer.js $(stat -c %s $site/bspline_viewer.js) bytes" \
   "($(gzip -9c $site/bspline_viewer.js | wc -c) gzipped), bspline_viewer.wasm" \
@@ -31,7 +29,7 @@ trap cleanup EXIT
 
 start=$SECONDS
 for level in 20 21 2; do
-  ./scripts/screenshot.sh "$level" "$work/level-$level.png" >/dev/null 2>&1 ||
+  ./docs/figures/screenshot.sh "$level" "$work/level-$level.png" >/dev/null 2>&1 ||
     { echo "FAIL: the desktop frame at level $level" >&2; exit 1; }
 done
 echo "-- desktop frames: $((SECONDS - start)) s"
@@ -45,7 +43,7 @@ BSPLINE_WEB_URL="$address" BSPLINE_LINUX_FRAMES="$work" /usr/bin/python3 tests/w
 echo "-- tests in Chromium: $((SECONDS - start)) s"
 
 rm -f build-web/bspline-viewer-*-web.zip
-(cd build-web && cpack -G ZIP >/dev/null)
+cpack --preset web-zip >/dev/null
 zip=$(ls build-web/bspline-viewer-*-web.zip)
 listing=$(unzip -Z1 "$zip")
 for file in index.html page.js bspline_viewer.js bspline_viewer.wasm how-it-works.html LICENSE; do

@@ -4,7 +4,6 @@
 // show nothing.
 mergeInto(LibraryManager.library, {
   gluLookAt__deps: ['$GLImmediate'],
-  gluLookAt__sig: 'vddddddddd',
   gluLookAt: function (eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ) {
     function normalised(v) {
       var length = Math.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);

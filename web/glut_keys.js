@@ -4,8 +4,6 @@
 // type no single character (Enter, Escape, ...) are left to it.
 mergeInto(LibraryManager.library, {
   glutKeyboardFunc__deps: ['$GLUT'],
-  glutKeyboardFunc__proxy: 'sync',
-  glutKeyboardFunc__sig: 'vi',
   glutKeyboardFunc: function (func) {
     GLUT.keyboardFunc = func;
     var fromKeyCode = GLUT.getASCIIKey;

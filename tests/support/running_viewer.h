@@ -11,7 +11,7 @@
 #include "viewer_process.h"
 #include "x_session.h"
 
-// True when the viewer under test is the Windows build run by Wine (scripts/test_windows.sh
+// True when the viewer under test is the Windows build run by Wine (.ci/test_windows.sh
 // sets BSPLINE_VIEWER_UNDER_WINE).
 bool underWine();
 

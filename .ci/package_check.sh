@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 rm -f build/bspline-viewer_*.deb
-(cd build && cpack -G DEB >/dev/null)
+cpack --preset deb >/dev/null
 package=$(ls build/bspline-viewer_*.deb)
 echo "== package $package"
 dpkg-deb --field "$package" Package Version Architecture Depends Recommends
@@ -28,7 +28,7 @@ remove() {
 trap remove EXIT
 apt_get install -y -qq "./$package" >/dev/null
 
-./scripts/check_install.sh build /usr
-./scripts/check_hardening.sh /usr/bin/bspline_viewer build/compile_commands.json
+./tests/checks/check_install.sh build /usr
+./tests/checks/check_hardening.sh /usr/bin/bspline_viewer build/compile_commands.json
 BSPLINE_VIEWER=/usr/bin/bspline_viewer ./scripts/with_display.sh \
   ctest --preset release -R '^RunningViewer\.'

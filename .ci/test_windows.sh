@@ -36,9 +36,8 @@ if [ ! -f "$deps/built" ]; then
   apt_source() { apt-get "${source_apt_options[@]}" "$@"; }
   apt_source update -qq
   for source in freeglut googletest; do
-    # Some mirrors lack a release's .dsc while they have its upstream tarball (Debian 13's
-    # freeglut, seen here); apt checks either against the signed index. Debian's own patches
-    # to these two touch only their Linux packaging.
+    # Where a mirror lacks a release's .dsc, its upstream tarball serves (apt checks either
+    # against the signed index): Debian's own patches to these two touch only their packaging.
     if ! (cd "$deps/src" && apt_source source -qq "$source" >/dev/null 2>&1); then
       echo "apt-get source $source failed; building its upstream tarball instead"
       (cd "$deps/src" && apt_source source -qq --tar-only "$source" >/dev/null 2>&1 &&
@@ -58,9 +57,7 @@ if [ ! -f "$deps/built" ]; then
 fi
 
 stage "build"
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-build_preset windows -DBSPLINE_WERROR="$werror" >/dev/null
+build_preset windows >/dev/null
 build_preset release -- viewer_e2e_test >/dev/null
 
 stage "tests under Wine"
@@ -83,12 +80,12 @@ export BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
   echo "-- the curve model, built for Windows"
   ctest --preset windows -j "$(nproc)"
   echo "-- the real bspline_viewer.exe, end to end"
-  BSPLINE_VIEWER="$PWD/tests/support/wine_viewer.sh" ctest --preset release -R "^RunningViewer\."
+  BSPLINE_VIEWER="$PWD/tests/launchers/wine_bspline_viewer.sh" ctest --preset release -R "^RunningViewer\."
 '
 
 stage "ZIP"
 rm -f build-windows/bspline-viewer-*.zip
-(cd build-windows && cpack -G ZIP >/dev/null)
+cpack --preset windows-zip >/dev/null
 zip=$(ls build-windows/bspline-viewer-*-win64.zip)
 listing=$(unzip -Z1 "$zip")
 for file in bin/bspline_viewer.exe bin/libfreeglut.dll README.md LICENSE; do

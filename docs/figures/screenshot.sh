@@ -2,9 +2,9 @@
 # Takes a picture of the viewer's frame at a level of detail, on a private Xvfb so that any
 # machine gives the same picture. The level is reached as a user would, with real key presses
 # from the start-up level.
-# Usage: scripts/screenshot.sh [LEVEL [OUTPUT]]   (defaults: 20 and docs/figures/level-LEVEL.png)
+# Usage: docs/figures/screenshot.sh [LEVEL [OUTPUT]]   (defaults: 20 and docs/figures/level-LEVEL.png)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 . scripts/lib.sh
 
 level="${1:-20}"

@@ -9,7 +9,7 @@
 set -euo pipefail
 exe="${1:?usage: $0 EXECUTABLE [COMPILE_COMMANDS_JSON]}"
 commands="${2:-}"
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../../scripts/lib.sh"
 
 header=$(readelf --file-header --wide "$exe")
 segments=$(readelf --program-headers --wide "$exe")

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Static checks over the project's own code.
-# Usage: lint.sh format | cmake | manual | tidy BUILD_DIR [SOURCE...] | cppcheck
+# Static checks over the project's own code; ctest runs each as a test in the lint preset
+# (tests/checks/CMakeLists.txt), and a contributor may run any of them alone.
+# Usage: lint.sh CHECK [ARGUMENT...], CHECK one of:
 #   format:   clang-format would change no C++ file
 #   cmake:    cmake-format would change no CMake file
 #   manual:   the manual page renders without a warning
-#   tidy:     clang-tidy (.clang-tidy) is clean on SOURCE..., or on every source, using
-#             BUILD_DIR/compile_commands.json
+#   desktop:  the desktop entry is valid
 #   cppcheck: cppcheck finds no warning, style, performance or portability problem
+#   tidy BUILD_DIR [SOURCE...]: clang-tidy (.clang-tidy) is clean on SOURCE..., or on every
+#             source, using BUILD_DIR/compile_commands.json
+#   version VERSION: the manual page and the changelog name VERSION
+#   sources:  lists the C++ sources these checks cover, one a line
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 dirs=(curve viewer tests bench docs/figures)
 mapfile -t sources < <(find "${dirs[@]}" -name '*.cpp' | sort)
@@ -28,6 +32,20 @@ case "${1:-}" in
     warnings=$(groff -man -ww -z data/bspline_viewer.1 2>&1)
     [ -z "$warnings" ] || { printf '%s\n' "$warnings" >&2; exit 1; }
     ;;
+  desktop)
+    desktop-file-validate data/bspline-viewer.desktop
+    ;;
+  version)
+    # The manual page and the package's changelog name the version project() sets.
+    version="${2:?usage: lint.sh version VERSION}"
+    grep -qx ".TH BSPLINE_VIEWER 1 [0-9-]* \"bspline_viewer $version\" \"User Commands\"" \
+      data/bspline_viewer.1 || { echo "data/bspline_viewer.1: .TH does not name $version" >&2; exit 1; }
+    [ "$(head -n 1 data/debian/changelog)" = "bspline-viewer ($version) unstable; urgency=medium" ] ||
+      { echo "data/debian/changelog: the newest entry is not $version" >&2; exit 1; }
+    ;;
+  sources)
+    printf '%s\n' "${sources[@]}"
+    ;;
   tidy)
     build="${2:?usage: lint.sh tidy BUILD_DIR [SOURCE...]}"
     [ $# -gt 2 ] && sources=("${@:3}")
@@ -38,11 +56,9 @@ case "${1:-}" in
   cppcheck)
     # useStlAlgorithm only asks for loops to be rewritten as algorithms; constParameterCallback
     # misreads Google Benchmark's `for (auto _ : state)`, which needs a non-const state.
-    # Newer cppcheck (2.11 on) cuts its analysis of branchy functions short unless told to be
-    # exhaustive, and says so, which fails the run.
+    # cppcheck 2.11 on cuts its analysis short, and says so, unless asked to be exhaustive.
     depth=()
-    # (Read the whole help first: grep -q stopping early would fail the pipe.)
-    help=$(cppcheck --help || true)
+    help=$(cppcheck --help || true) # read whole: grep -q would break the pipe
     [[ "$help" == *--check-level* ]] && depth=(--check-level=exhaustive)
     cppcheck "${depth[@]}" --quiet --std=c++17 --language=c++ --error-exitcode=1 --inline-suppr \
       --enable=warning,style,performance,portability \
@@ -51,7 +67,7 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|tidy BUILD_DIR [SOURCE...]|cppcheck" >&2
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tidy BUILD_DIR [SOURCE...]|version VERSION|sources" >&2
     exit 2
     ;;
 esac
