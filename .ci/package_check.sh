@@ -15,8 +15,13 @@ dpkg-deb --field "$package" Package Version Architecture Depends Recommends
 echo "== lintian"
 # Any tag fails, down to the pedantic ones; only those the package overrides (with its reason)
 # pass. Lintian frowns on running as root, as CI does, and says so on stderr.
-lintian --pedantic -I --fail-on error,warning,info,pedantic "$package" 2> >(
-  grep -v 'running with root privileges' >&2)
+# Its scratch files go into a folder of ours, which it would otherwise leave in /tmp.
+lintian_tmp=$(mktemp -d)
+lintian_status=0
+TMPDIR="$lintian_tmp" lintian --pedantic -I --fail-on error,warning,info,pedantic "$package" 2> >(
+  grep -v 'running with root privileges' >&2) || lintian_status=$?
+rm -rf "$lintian_tmp"
+[ "$lintian_status" -eq 0 ] || exit "$lintian_status"
 echo "no tags"
 
 installed_here=0

@@ -14,7 +14,7 @@
 #include "control_points.h"
 #include "de_boor.h"
 #include "feedback.h"
-#include "gl_window.h"
+#include "in_process_window.h"
 #include "glut_header.h"
 #include "per_vertex.h"
 #include "sampled_curve.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "viewer_process.h"
+#include "viewer_child_process.h"
 #include "viewer_window.h"
 #include "x_session.h"
 

@@ -26,6 +26,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Chromium leaves its profile folders behind where it is stopped: keep them in ours.
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 
 start=$SECONDS
 for level in 20 21 2; do

@@ -11,7 +11,7 @@
 
 #include "control_points.h"
 #include "feedback.h"
-#include "gl_window.h"
+#include "in_process_window.h"
 #include "lod_keys.h"
 #include "saved_level_of_detail.h"
 #include "viewer_window.h"

@@ -6,7 +6,7 @@
 #include "control_points.h"
 #include "curve_on_screen.h"
 #include "projection_oracle.h"
-#include "running_viewer.h"
+#include "running_viewer_fixture.h"
 #include "window_visual.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "running_viewer.h"
+#include "running_viewer_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "control_points.h"
 #include "curve_on_screen.h"
 #include "feedback.h"
-#include "gl_window.h"
+#include "in_process_window.h"
 #include "glut_header.h"
 #include "projection_oracle.h"
 #include "sampled_curve.h"

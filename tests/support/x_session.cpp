@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "x_capture.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -159,6 +158,3 @@ void XSession::requestClose(Window window) {
   XSync(display_, False);
 }
 
-FrameImage XSession::capture(Window window) {
-  return captureWindow(display_, window);
-}

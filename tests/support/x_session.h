@@ -8,7 +8,6 @@
 #include <chrono>
 #include <string>
 
-#include "frame_image.h"
 
 class XSession {
  public:
@@ -41,8 +40,6 @@ class XSession {
   void moveResize(Window window, int x, int y, unsigned width, unsigned height);
   // Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW).
   void requestClose(Window window);
-
-  FrameImage capture(Window window);
 
  private:
   Display* display_ = nullptr;

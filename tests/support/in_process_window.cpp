@@ -1,4 +1,4 @@
-#include "gl_window.h"
+#include "in_process_window.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -8,7 +8,7 @@
 
 #include "lod_keys.h"
 #include "viewer_window.h"
-#include "x_capture.h"
+#include "frame_capture.h"
 
 namespace {
 

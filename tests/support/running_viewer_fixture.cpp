@@ -1,9 +1,10 @@
-#include "running_viewer.h"
+#include "running_viewer_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "frame_capture.h"
 #include "viewer_window.h"
 
 using std::chrono::seconds;
@@ -71,7 +72,7 @@ void RunningViewer::closeAndExpectCleanExit() {
 
 FrameImage RunningViewer::settledFrame() {
   x.waitUntilSettled();
-  return x.capture(window);
+  return captureWindow(x.display(), window);
 }
 
 bool RunningViewer::typeAndWaitForRedraw(unsigned long keysym) {

@@ -1,4 +1,4 @@
-#include "x_capture.h"
+#include "frame_capture.h"
 
 #include <X11/Xutil.h>
 

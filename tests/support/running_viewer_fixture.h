@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "frame_image.h"
-#include "viewer_process.h"
+#include "viewer_child_process.h"
 #include "x_session.h"
 
 // True when the viewer under test is the Windows build run by Wine (.ci/test_windows.sh

@@ -1,4 +1,5 @@
-// Screenshots of an X window: what the window system actually shows.
+// Screenshots of an X window, what the window system actually shows: the one place frames are
+// captured, for the in-process window and the end-to-end fixture alike.
 #pragma once
 
 #include <X11/Xlib.h>
