@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "frame_capture.h"
 #include "lod_keys.h"
 #include "viewer_window.h"
-#include "frame_capture.h"
 
 namespace {
 

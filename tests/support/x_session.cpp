@@ -6,7 +6,6 @@
 
 #include <thread>
 
-
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -157,4 +156,3 @@ void XSession::requestClose(Window window) {
   XSendEvent(display_, window, False, NoEventMask, &event);
   XSync(display_, False);
 }
-

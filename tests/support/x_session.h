@@ -8,7 +8,6 @@
 #include <chrono>
 #include <string>
 
-
 class XSession {
  public:
   XSession();  // connects to $DISPLAY; display() is null when that fails
