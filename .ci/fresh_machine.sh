@@ -10,6 +10,7 @@
 # Prints the time taken and the test counts. Usage (as root): fresh_machine.sh bookworm|trixie
 # Not called by .ci/run, which it runs. Needs mmdebstrap and network access to the Debian
 # mirror that this machine's apt sources name.
+# Run by a maintainer, by hand, before a change to the set-up lands.
 set -euo pipefail
 # The whole script is read before any of it runs (main below), so that editing it during a
 # run cannot change what the run does.
@@ -45,8 +46,9 @@ main() {
   {
     printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
       "$archive" "$suite" "$suite" "$keyring"
-    [ -n "$security" ] && printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
-      "$security" "$suite" "$keyring"
+    [ -n "$security" ] &&
+      printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+        "$security" "$suite" "$keyring"
   } >"$sources"
   mounted=()
   xvfb="" status=1
@@ -139,8 +141,8 @@ main() {
 as_user() {
   env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$1" USER="$1" LOGNAME="$1" \
     LANG=C.UTF-8 ${DISPLAY:+DISPLAY=$DISPLAY} \
-    "$(command -v chroot)" --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" \
-    bash -c "cd ~/bspline_viewer && $2" </dev/null
+    "$(command -v chroot)" \
+    --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" bash -c "cd ~/bspline_viewer && $2" </dev/null
 }
 
 # users: the README's commands as the two kinds of user run them. Sets status on a failure.

@@ -3,6 +3,7 @@
 # it installed and runs the end-to-end window tests against the installed
 # /usr/bin/bspline_viewer; then removes the package again. Run after scripts/test.sh, which
 # builds the release tree and its tests.
+# Run by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

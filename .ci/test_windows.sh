@@ -5,6 +5,7 @@
 # real bspline_viewer.exe; then packs the Windows ZIP. Prints the time of each stage.
 # With CI set, compiler warnings are errors. Run after scripts/test.sh, whose release build
 # drives the window.
+# Run by CI (.ci/run), and by contributors working on the Windows build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

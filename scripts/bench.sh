@@ -2,6 +2,7 @@
 # Builds and runs the benchmarks (on a private Xvfb when no display is set), prints the ratios
 # between cases measured in the same run, then the viewer's memory before and after key presses.
 # Usage: scripts/bench.sh [repetitions]
+# Run by contributors, by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

@@ -6,6 +6,7 @@
 #   web:  what building the web page needs (emscripten; python3-markdown for its docs page),
 #         and testing it in headless Chromium (libegl1, which chromium does not pull in, lets
 #         it draw WebGL on Mesa)
+# Run by the other scripts, and by anyone who wants the list (--list).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remakes every figure of docs/how-it-works.md: the viewer's frame at levels 2, 5 and 20 (made
-# by docs/figures/screenshot.sh under Xvfb), and the plots of the basis weights and of the curve's segments,
-# drawn by gnuplot from the program's own numbers (docs/figures/curve_data).
+# by docs/figures/screenshot.sh under Xvfb), and the plots of the basis weights and of the
+# curve's segments, drawn by gnuplot from the program's own numbers (docs/figures/curve_data).
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
+# Run by contributors after changing a figure, and by CI into a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

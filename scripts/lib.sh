@@ -39,9 +39,8 @@ apt_get() {
   while :; do
     status=0
     as_root apt-get "$@" 2>"$errors" || status=$?
-    if [ "$status" -eq 0 ] || ! grep -qE 'Could not get lock|Unable to (acquire|lock)' "$errors"; then
-      break
-    fi
+    [ "$status" -eq 0 ] && break
+    grep -qE 'Could not get lock|Unable to (acquire|lock)' "$errors" || break
     if [ "$waited" -ge "$limit" ]; then
       echo "apt's lock was still held after ${waited} s; run this again once it is free." >&2
       break

@@ -2,6 +2,7 @@
 # Installs what is missing, builds the viewer (in build-viewer/, apart from the test builds) and
 # starts it on the current display. With no display it says how to run it on an invisible one,
 # and fails.
+# Run by users: the Quick start's first command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

@@ -3,6 +3,7 @@
 # levels 20, 21 and 2 under Xvfb, serves the page on 127.0.0.1 and runs tests/web_page_test.py
 # in headless Chromium with real key events; then packs the site's ZIP. Prints the versions
 # used, the sizes and the time of each stage. With CI set, compiler warnings are errors.
+# Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -15,9 +16,9 @@ echo "== web: $(emcc --version | head -n 1); $(/usr/lib/chromium/chromium --vers
 start=$SECONDS
 build_preset web >/dev/null
 site=build-web/site
-echo "-- build: $((SECONDS - start)) s; bspline_viewer.js $(stat -c %s $site/bspline_viewer.js) bytes" \
-  "($(gzip -9c $site/bspline_viewer.js | wc -c) gzipped), bspline_viewer.wasm" \
-  "$(stat -c %s $site/bspline_viewer.wasm) bytes"
+echo "-- build: $((SECONDS - start)) s; bspline_viewer.js" \
+  "$(stat -c %s $site/bspline_viewer.js) bytes ($(gzip -9c $site/bspline_viewer.js | wc -c)" \
+  "gzipped), bspline_viewer.wasm $(stat -c %s $site/bspline_viewer.wasm) bytes"
 
 work=$(mktemp -d)
 server=""

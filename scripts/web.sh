@@ -2,6 +2,7 @@
 # Installs what is missing, builds the viewer as a web page (build-web/site/) and serves that
 # folder alone on this machine (127.0.0.1), printing the address to open. Ctrl+C stops it.
 # Usage: scripts/web.sh [PORT]   (default 8000)
+# Run by users who want the viewer in their browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

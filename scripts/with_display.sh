@@ -2,6 +2,7 @@
 # Runs a command with an X display: the current one, or, when DISPLAY is unset, a private Xvfb
 # started for it (installing xvfb first when it is missing). The window tests read pixels back
 # as 24-bit colour, hence the screen depth. Usage: with_display.sh COMMAND [ARG...]
+# Run by the other scripts, and by contributors running one test or the viewer headless.
 set -euo pipefail
 
 if [ -n "${DISPLAY:-}" ]; then

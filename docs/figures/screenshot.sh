@@ -2,7 +2,9 @@
 # Takes a picture of the viewer's frame at a level of detail, on a private Xvfb so that any
 # machine gives the same picture. The level is reached as a user would, with real key presses
 # from the start-up level.
-# Usage: docs/figures/screenshot.sh [LEVEL [OUTPUT]]   (defaults: 20 and docs/figures/level-LEVEL.png)
+# Usage: docs/figures/screenshot.sh [LEVEL [OUTPUT]]
+#   (defaults: 20 and docs/figures/level-LEVEL.png)
+# Run by scripts/figures.sh and scripts/test_web.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib.sh

@@ -3,6 +3,7 @@
 # icon where desktops look for them, the manual page, the copyright and the changelog.
 # Usage: check_install.sh BUILD_DIR [PREFIX]
 # Without PREFIX it installs into a temporary folder; with one, it checks an installation there.
+# Run by ctest (the install_layout test) and by .ci/package_check.sh.
 set -euo pipefail
 build="${1:?usage: $0 BUILD_DIR [PREFIX]}"
 prefix="${2:-}"

@@ -39,8 +39,9 @@ case "${1:-}" in
     # The manual page and the package's changelog name the version project() sets.
     version="${2:?usage: lint.sh version VERSION}"
     grep -qx ".TH BSPLINE_VIEWER 1 [0-9-]* \"bspline_viewer $version\" \"User Commands\"" \
-      data/bspline_viewer.1 || { echo "data/bspline_viewer.1: .TH does not name $version" >&2; exit 1; }
-    [ "$(head -n 1 data/debian/changelog)" = "bspline-viewer ($version) unstable; urgency=medium" ] ||
+      data/bspline_viewer.1 || { echo "data/bspline_viewer.1: .TH names no $version" >&2; exit 1; }
+    newest="bspline-viewer ($version) unstable; urgency=medium"
+    [ "$(head -n 1 data/debian/changelog)" = "$newest" ] ||
       { echo "data/debian/changelog: the newest entry is not $version" >&2; exit 1; }
     ;;
   sources)
@@ -67,7 +68,8 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tidy BUILD_DIR [SOURCE...]|version VERSION|sources" >&2
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|sources" \
+      "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;
 esac
