@@ -145,6 +145,11 @@ as_user() {
     --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" bash -c "cd ~/bspline_viewer && $2" </dev/null
 }
 
+# quote LOG PATTERN: the lines of LOG that match PATTERN, indented as what a user saw.
+quote() {
+  { grep -E "$2" "$1" || true; } | sed 's/^/   | /'
+}
+
 # users: the README's commands as the two kinds of user run them. Sets status on a failure.
 users() {
   local user
@@ -160,7 +165,7 @@ users() {
   echo "== $suite: start.sh as a user whom sudo does not let in"
   local guest_status=0
   as_user guest ./scripts/start.sh >"$logs/guest.log" 2>&1 || guest_status=$?
-  sed 's/^/   | /' "$logs/guest.log"
+  quote "$logs/guest.log" .
   if [ "$guest_status" -eq 1 ] &&
     grep -q '^  sudo apt-get install --no-install-recommends g++ ' "$logs/guest.log"; then
     echo "ok: it named the packages and the command, and exited 1"
@@ -189,8 +194,7 @@ users() {
       head -n 1) && [ -n "$window" ] && break
     sleep 1
   done
-  { grep -E '^(Missing|apt will|  [0-9]+ s:|Installed)' "$logs/start.log" || true; } |
-    sed 's/^/   | /'
+  quote "$logs/start.log" '^(Missing|apt will|  [0-9]+ s:|Installed)'
   if [ -n "$window" ]; then
     echo "ok: after $((SECONDS - started)) s the viewer's window is open:" \
       "\"$(DISPLAY=$DISPLAY xdotool getwindowname "$window")\""
@@ -206,8 +210,7 @@ users() {
   local test_status=0
   started=$SECONDS
   as_user learner ./scripts/test.sh >"$logs/test.log" 2>&1 || test_status=$?
-  { grep -E '^(Missing|apt will|Installed|== |[0-9]+% tests passed)' "$logs/test.log" ||
-    true; } | sed 's/^/   | /'
+  quote "$logs/test.log" '^(Missing|apt will|Installed|== |[0-9]+% tests passed)'
   if [ "$test_status" -eq 0 ]; then
     echo "ok: test.sh passed in $((SECONDS - started)) s"
   else
