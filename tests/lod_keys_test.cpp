@@ -139,6 +139,26 @@ TEST_F(LodKeys, NextFrameShowsTheNewLevel) {
   EXPECT_EQ(framesJustDrawn, 1);
 }
 
+// Every frame is drawn from nothing: the frame that keys lead to is the one a fresh window shows
+// at that level, with nothing left of the denser and coarser curves drawn before it.
+TEST_F(LodKeys, FrameReachedByKeysIsAFreshFrameAtItsLevel) {
+  levelOfDetail = 20;
+  for (const char key : std::string(18, '-') + "+++") {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+    settleEvents();  // draws each level in turn: 19, 18, ..., 2, then 3, 4, 5
+  }
+  ASSERT_EQ(levelOfDetail, 5u);
+  const FrameImage byKeys = readWindow();
+
+  // Both buffers cleared by hand, then one frame of the viewer's own.
+  for (int buffer = 0; buffer < 2; ++buffer) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
+  }
+  onDisplay();
+  EXPECT_EQ(byKeys, readWindow());
+}
+
 TEST_F(LodKeys, NoKeyEndsTheProgram) {
   // A key that ended the process would end this test binary too.
   for (const unsigned char key : {'\x1b', 'q', 'Q', '\x03', '\x04', '\r'}) {

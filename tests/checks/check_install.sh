@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` lays out: the executable in bin/, a valid desktop entry and the
-# icon where desktops look for them, the manual page, the copyright and the changelog.
+# icon it names where desktops look for them, the manual page, the copyright and the changelog.
 # Usage: check_install.sh BUILD_DIR [PREFIX]
 # Without PREFIX it installs into a temporary folder; with one, it checks an installation there.
 # Run by ctest (the install_layout test) and by .ci/package_check.sh.
@@ -19,7 +19,9 @@ check "bin/bspline_viewer is executable" test -x "$prefix/bin/bspline_viewer"
 check "desktop entry installed" test -f "$desktop"
 check "desktop entry valid" desktop-file-validate "$desktop"
 check "desktop entry starts bspline_viewer" grep -qx 'Exec=bspline_viewer' "$desktop"
-check "icon installed" test -f "$prefix/share/icons/hicolor/scalable/apps/bspline-viewer.svg"
+icon=$(sed -n 's/^Icon=//p' "$desktop" 2>/dev/null)
+check "the desktop entry's icon ($icon) installed" \
+  test -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
 check "manual page installed, gzipped" gzip -t "$prefix/share/man/man1/bspline_viewer.1.gz"
 check "copyright installed" grep -q '^License: Expat' "$prefix/share/doc/bspline-viewer/copyright"
 check "changelog installed, gzipped" gzip -t "$prefix/share/doc/bspline-viewer/changelog.gz"

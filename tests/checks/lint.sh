@@ -4,7 +4,7 @@
 # Usage: lint.sh CHECK [ARGUMENT...], CHECK one of:
 #   format:   clang-format would change no C++ file
 #   cmake:    cmake-format would change no CMake file
-#   manual:   the manual page renders without a warning
+#   manual:   the manual page renders without a warning, and says what the program does
 #   desktop:  the desktop entry is valid
 #   cppcheck: cppcheck finds no warning, style, performance or portability problem
 #   tidy BUILD_DIR [SOURCE...]: clang-tidy (.clang-tidy) is clean on SOURCE..., or on every
@@ -28,9 +28,33 @@ case "${1:-}" in
     cmake-format --check "${lists[@]}"
     ;;
   manual)
+    page=data/bspline_viewer.1
     # groff exits 0 whatever it warns of: any output is a warning.
-    warnings=$(groff -man -ww -z data/bspline_viewer.1 2>&1)
+    warnings=$(groff -man -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || { printf '%s\n' "$warnings" >&2; exit 1; }
+    # What a reader sees: the sections, the window's size as the program has it, and the keys.
+    text=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
+    width=$(sed -n 's/.*windowWidth = \([0-9]*\);/\1/p' viewer/viewer_window.h)
+    height=$(sed -n 's/.*windowHeight = \([0-9]*\);/\1/p' viewer/viewer_window.h)
+    problems=()
+    for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" ENVIRONMENT FILES \
+      "SEE ALSO"; do
+      grep -qx "$heading" <<<"$text" || problems+=("no section $heading")
+    done
+    sizes=$(grep -oE '[0-9]+ by [0-9]+' <<<"$text" | sort -u)
+    [ "$sizes" = "$width by $height" ] ||
+      problems+=("the window's size is $width by $height, the page says: ${sizes//$'\n'/, }")
+    for key in + -; do
+      grep -qE "^       \\$key  +One" <<<"$text" || problems+=("no key $key in KEYS")
+    done
+    # A key or an option is a minus sign (\-), not a hyphen; every .RS has its .RE, or the rest
+    # of the section is indented.
+    if grep -nE '^\.(B|BI|BR) +"?-' "$page"; then
+      problems+=("a hyphen where a minus sign (\\-) is meant, above")
+    fi
+    [ "$(grep -c '^\.RS' "$page")" = "$(grep -c '^\.RE' "$page")" ] ||
+      problems+=(".RS without its .RE")
+    [ ${#problems[@]} -eq 0 ] || { printf '%s: %s\n' "$page" "${problems[@]}" >&2; exit 1; }
     ;;
   desktop)
     desktop-file-validate data/bspline-viewer.desktop

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Checks the numbers the figures are drawn from (docs/figures/curve_data): the weights cover a
+# whole segment, t = 0 to 1, and add up to 1 everywhere, starting at 1/6, 4/6, 1/6 and 0; the
+# curve comes as five segments that start on P0 and end on P3, then the joins and the polygon.
+# Run by ctest (the figure_data test). Usage: check_figure_data.sh CURVE_DATA
+set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+curve_data="${1:?usage: $0 CURVE_DATA}"
+
+weights=$("$curve_data" weights 200 | grep -v '^#')
+curve=$("$curve_data" curve 2)
+
+check "201 rows of weights for 200 steps" test "$(grep -c . <<<"$weights")" -eq 201
+check "the weights run from t = 0 to t = 1" awk 'NR == 1 && $1 != 0 { exit 1 }
+  { last = $1 } END { exit last != 1 }' <<<"$weights"
+check "the weights add up to 1 and are never negative" awk '{
+  sum = $2 + $3 + $4 + $5; if (sum < 1 - 1e-5 || sum > 1 + 1e-5) exit 1
+  for (i = 2; i <= 5; ++i) if ($i < 0) exit 1 }' <<<"$weights"
+check "a segment starts at 1/6, 4/6, 1/6 and 0" awk 'NR == 1 {
+  exit !(($2 - 1/6)^2 < 1e-12 && ($3 - 4/6)^2 < 1e-12 && ($4 - 1/6)^2 < 1e-12 && $5 == 0) }' \
+  <<<"$weights"
+# gnuplot blocks: five segments of L + 1 vertices (L = 2), the four joins, the four points.
+blocks=$(awk '/^#/ { next } NF == 0 { if (n) print n; n = 0; next } { ++n } END { if (n) print n }' \
+  <<<"$curve" | tr '\n' ' ')
+check "blocks of 3, 3, 3, 3, 3, 4 and 4 rows (got $blocks)" test "$blocks" = "3 3 3 3 3 4 4 "
+check "the curve starts on P0 and ends on P3" awk '/^#/ || NF == 0 { next }
+  { ++n }
+  n == 1 { first = ($1 - 10)^2 + ($2 - 10)^2 + $3^2 < 1e-8 }
+  n == 15 { last = $1 == -10 && $2 == 5 && $3 == -2 } END { exit !(first && last) }' <<<"$curve"
+exit "$failed"
