@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Remakes every figure of docs/how-it-works.md: the viewer's frame at levels 2, 5 and 20 (made
-# by docs/figures/screenshot.sh under Xvfb), and the plots of the basis weights and of the
-# curve's segments, drawn by gnuplot from the program's own numbers (docs/figures/curve_data).
+# Remakes every figure of docs/how-it-works.md and the README, from the real viewer and the
+# program's own numbers:
+#   level-2/5/20.png           the viewer's own frames, 640 x 480, reached with key presses
+#                              (docs/figures/screenshot.sh, under Xvfb);
+#   labelled-level-2/5/20.png  those frames cropped and enlarged, with P0 to P3 named where the
+#                              viewer's projection puts them (docs/figures/frame_points), every
+#                              vertex marked and the direction shown (docs/figures/annotate.py);
+#   refinement.gif             the frames as '-' takes the level from 20 to 2 and '+' back;
+#   weights.png, segments.png, influence.png  gnuplot plots of what docs/figures/curve_data
+#                              prints from uniformCubicBasis, sampleClampedCurve and controlPointAt.
+# On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
 # Run by contributors after changing a figure, and by CI into a temporary folder.
 set -euo pipefail
@@ -9,19 +17,48 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 out="${1:-docs/figures}"
+levels=(2 5 20) # the frames the docs show
 ./scripts/deps.sh test
 install_packages gnuplot-nox fonts-dejavu-core
-build_preset release -- curve_data >/dev/null
+build_preset release -- curve_data frame_points bspline_viewer >/dev/null
 mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-for level in 2 5 20; do
-  ./docs/figures/screenshot.sh "$level" "$out/level-$level.png"
+# The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
+docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}" >/dev/null
+refinement=($(seq 19 -1 2) $(seq 3 20))
+docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}" >/dev/null
+env -u DISPLAY ./scripts/with_display.sh bash -c '
+  for level in $(seq 2 20); do ./build/docs/figures/frame_points "$level" >"$0/points-$level"; done
+' "$work" 2>/dev/null
+
+for i in "${!levels[@]}"; do
+  level=${levels[$i]}
+  cp "$work/frames/step-$(printf %03d $((i + 1))).png" "$out/level-$level.png"
+  python3 docs/figures/annotate.py "$out/level-$level.png" "$work/points-$level" \
+    "$out/labelled-level-$level.png" "$level"
 done
+step=0
+for level in 20 "${refinement[@]}"; do
+  step=$((step + 1))
+  frame=$(printf "%s/refinement/step-%03d.png" "$work" "$step")
+  python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level"
+done
+# A pause at the start and at the coarsest level; -layers OptimizeFrame keeps the file small.
+convert -loop 0 -delay 120 "$work/refinement/step-001.png" -delay 25 \
+  "$work"/refinement/step-0{02..18}.png -delay 120 "$work/refinement/step-019.png" -delay 25 \
+  "$work"/refinement/step-0{20..36}.png -delay 120 "$work/refinement/step-037.png" \
+  -layers OptimizeFrame "$out/refinement.gif"
 
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-./build/docs/figures/curve_data weights 200 >"$data/weights.dat"
-./build/docs/figures/curve_data curve 20 >"$data/curve.dat"
-gnuplot -e "data='$data/weights.dat'" docs/figures/weights.gp >"$out/weights.png"
-gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png"
-echo "wrote $out/weights.png and $out/segments.png"
+./build/docs/figures/curve_data weights 200 >"$work/weights.dat"
+./build/docs/figures/curve_data curve 20 >"$work/curve.dat"
+./build/docs/figures/curve_data influence 500 >"$work/influence.dat"
+for plot in weights segments influence; do
+  data="$work/$plot.dat"
+  [ "$plot" = segments ] && data="$work/curve.dat"
+  gnuplot -e "data='$data'" "docs/figures/$plot.gp" >"$out/$plot.png"
+done
+for file in "$out"/*.png "$out"/*.gif; do
+  echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "$file[0]")"
+done

@@ -1,13 +1,69 @@
-# The curve seen from the front (x across, y up), each segment in its own colour, with the
-# joins marked and the control polygon behind. Data: curve_data curve LEVEL.
-set terminal pngcairo size 720,480 font "DejaVu Sans,11"
-set title "The five segments of the curve (front view)"
+# The curve's five segments, each in its own colour (a palette colour-blind readers can tell
+# apart, with a dash pattern of its own too), the joins marked and the control polygon behind:
+# seen from the front (x across, y up), with the two short end segments enlarged, and from the
+# side (x across, z up), since the curve is in 3D. Data: curve_data curve LEVEL.
+set terminal pngcairo size 960,760 font "DejaVu Sans,11"
+array colour[5] = ["#E69F00", "#56B4E9", "#009E73", "#0072B2", "#D55E00"]
+grey = "#7a7a7a"
+set multiplot title "The five segments of the curve" font ",14"
+
+set style textbox opaque noborder
+
+# Front view.
+set origin 0, 0.38
+set size 1, 0.58
+set title "seen from the front (the viewer's camera is in front, a little above)"
 set xlabel "x"
 set ylabel "y"
+set xrange [-11.5:11.5]
+set yrange [-1:11.5]
 set size ratio -1
-set key outside right
+set key outside right top
 set grid
-plot data index 6 using 1:2 with linespoints dt 2 lc rgb "#4d0080" pt 6 ps 1.5 \
+plot data index 6 using 1:2 with linespoints dt 2 lw 1.5 lc rgb grey pt 6 ps 1.2 \
        title "control polygon", \
-     for [i=0:4] data index i using 1:2 with lines lw 3 title sprintf("segment %d", i + 1), \
-     data index 5 using 1:2 with points pt 7 ps 1.5 lc rgb "black" title "joins"
+     data index 6 using 1:2:(sprintf("P%d", $0)) with labels offset 1.8, 0.9 notitle, \
+     for [i=0:4] data index i using 1:2 with lines lw 3 dt i+1 lc rgb colour[i + 1] \
+       title sprintf("segment %d", i + 1), \
+     data index 5 using 1:2 with points pt 7 ps 1.2 lc rgb "black" title "joins"
+
+unset key
+set size noratio
+set size ratio 0
+# Segment 1, enlarged: a straight piece from P0 along the polygon's first edge.
+set origin 0, 0
+set size 0.33, 0.38
+set title "segment 1, enlarged (near P0)"
+set xrange [8.9:10.1]
+set xtics 0.4
+set yrange [9.97:10.02]
+set ylabel "y"
+plot data index 6 using 1:2 with linespoints dt 2 lw 1.5 lc rgb grey pt 6 ps 1.2, \
+     data index 6 using 1:2:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
+     for [i=0:4] data index i using 1:2 with lines lw 3 dt i+1 lc rgb colour[i + 1], \
+     data index 5 using 1:2 with points pt 7 ps 1.2 lc rgb "black"
+
+# Segment 5, enlarged: a straight piece along the last edge into P3.
+set origin 0.33, 0
+set title "segment 5, enlarged (near P3)"
+set xrange [-10.2:-8.6]
+set xtics 0.4
+set yrange [3.9:5.2]
+plot data index 6 using 1:2 with linespoints dt 2 lw 1.5 lc rgb grey pt 6 ps 1.2, \
+     data index 6 using 1:2:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
+     for [i=0:4] data index i using 1:2 with lines lw 3 dt i+1 lc rgb colour[i + 1], \
+     data index 5 using 1:2 with points pt 7 ps 1.2 lc rgb "black"
+
+# Side view: the depth the front view leaves out.
+set xtics autofreq
+set origin 0.66, 0
+set size 0.34, 0.38
+set title "from the side: z, towards the camera"
+set ylabel "z"
+set xrange [-11.5:11.5]
+set yrange [-2.6:2.6]
+plot data index 6 using 1:3 with linespoints dt 2 lw 1.5 lc rgb grey pt 6 ps 1.2, \
+     data index 6 using 1:3:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
+     for [i=0:4] data index i using 1:3 with lines lw 3 dt i+1 lc rgb colour[i + 1], \
+     data index 5 using 1:3 with points pt 7 ps 1.2 lc rgb "black"
+unset multiplot

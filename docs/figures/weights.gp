@@ -1,13 +1,24 @@
-# The four uniform cubic B-spline weights over one segment. Data: curve_data weights STEPS.
-set terminal pngcairo size 720,420 font "DejaVu Sans,11"
+# The four uniform cubic B-spline weights over one segment, their sum (always 1), and their
+# values where a segment starts (t = 0) and where it ends (t = 1, the next one's start).
+# Data: curve_data weights STEPS.
+set terminal pngcairo size 760,460 font "DejaVu Sans,11"
 set title "The four weights of a segment's points, as t runs from 0 to 1"
 set xlabel "t"
 set ylabel "weight"
-set xrange [0:1]
-set yrange [0:0.8]
+set xrange [-0.02:1.02]
+set yrange [-0.03:1.12]
 set key outside right
 set grid
-plot data using 1:2 with lines lw 2 title "b0 (A)", \
-     data using 1:3 with lines lw 2 title "b1 (B)", \
-     data using 1:4 with lines lw 2 title "b2 (C)", \
-     data using 1:5 with lines lw 2 title "b3 (D)"
+array colour[4] = ["#E69F00", "#56B4E9", "#009E73", "#D55E00"]
+set label "1/6" at 0.025, 1.0/6 + 0.04
+set label "4/6" at 0.025, 4.0/6 + 0.04
+set label "0" at 0.025, 0.04
+set label "start: 1/6, 4/6, 1/6, 0" at 0.03, 0.9
+set label "end: 0, 1/6, 4/6, 1/6" at 0.97, 0.9 right
+plot data using 1:($2 + $3 + $4 + $5) with lines lw 2 dt 2 lc rgb "black" title "b0 + b1 + b2 + b3", \
+     for [i=1:4] data using 1:(column(i + 1)) with lines lw 2.5 lc rgb colour[i] \
+       title sprintf("b%d (%s)", i - 1, "ABCD"[i:i]), \
+     for [i=1:4] data every ::0::0 using 1:(column(i + 1)) with points pt 7 ps 1.3 \
+       lc rgb colour[i] notitle, \
+     for [i=1:4] data using 1:(column(i + 1)) every ::200::200 with points pt 7 ps 1.3 \
+       lc rgb colour[i] notitle

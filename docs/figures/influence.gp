@@ -1,0 +1,16 @@
+# How much each control point weighs along the whole curve: P0 alone at the start, P3 alone at
+# the end, which is why repeating them pins the curve there. Data: curve_data influence STEPS.
+set terminal pngcairo size 760,440 font "DejaVu Sans,11"
+set title "Each control point's total weight along the curve"
+set xlabel "along the curve: segment 1 from 0 to 1, segment 2 from 1 to 2, ..."
+set ylabel "weight"
+set xrange [0:5]
+set yrange [0:1.08]
+set key outside right
+set grid ytics
+set xtics 1
+array colour[4] = ["#E69F00", "#56B4E9", "#009E73", "#D55E00"]
+do for [i=1:4] { set arrow from i, 0 to i, 1.08 nohead dt 3 lc rgb "#999999" }
+do for [i=1:5] { set label sprintf("segment %d", i) at i - 0.5, 1.04 center }
+plot for [i=1:4] data using 1:(column(i + 1)) with lines lw 2.5 lc rgb colour[i] \
+       title sprintf("P%d", i - 1)
