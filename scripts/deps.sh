@@ -5,7 +5,7 @@
 #   test: that, plus the test, benchmark, packaging and headless-display tools
 #   web:  what building the web page needs (emscripten; python3-markdown for its docs page),
 #         and testing it in headless Chromium (libegl1, which chromium does not pull in, lets
-#         it draw WebGL on Mesa)
+#         it draw WebGL on Mesa) and in Firefox
 # Run by the other scripts, and by anyone who wants the list (--list).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -15,7 +15,7 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
 web_packages=(cmake make emscripten python3-markdown chromium chromium-driver python3-selenium
-  libegl1 libgl1-mesa-dri imagemagick)
+  libegl1 libgl1-mesa-dri imagemagick firefox-esr xvfb)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The web page, proven in a real browser: builds it, captures the desktop viewer's own frames at
+# The web page, proven in real browsers: builds it, captures the desktop viewer's own frames at
 # levels 20, 21 and 2 under Xvfb, serves the page on 127.0.0.1 and runs tests/web_page_test.py
-# in headless Chromium with real key events; then packs the site's ZIP. Prints the versions
-# used, the sizes and the time of each stage. With CI set, compiler warnings are errors.
+# in headless Chromium and in Firefox with real key events; then packs the site's ZIP. Prints
+# the versions used, the sizes and the time of each stage. With CI set, compiler warnings are
+# errors.
 # Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh web
 echo "== web: $(emcc --version | head -n 1); $(/usr/lib/chromium/chromium --version);" \
   "$(chromedriver --version | cut -d' ' -f1-2); selenium" \
-  "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)')"
+  "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)'); $(firefox-esr --version)"
 
 start=$SECONDS
 build_preset web >/dev/null
@@ -43,8 +44,10 @@ mkfifo "$work/address"
 /usr/bin/python3 web/serve.py "$site" 0 >"$work/address" &
 server=$!
 read -r address <"$work/address"
-BSPLINE_WEB_URL="$address" BSPLINE_LINUX_FRAMES="$work" /usr/bin/python3 tests/web_page_test.py
-echo "-- tests in Chromium: $((SECONDS - start)) s"
+# Firefox needs an X display for WebGL; headless Chromium needs none.
+BSPLINE_WEB_URL="$address" BSPLINE_LINUX_FRAMES="$work" env -u DISPLAY ./scripts/with_display.sh \
+  /usr/bin/python3 tests/web_page_test.py
+echo "-- tests in Chromium and Firefox: $((SECONDS - start)) s"
 
 rm -f build-web/bspline-viewer-*-web.zip
 cpack --preset web-zip >/dev/null

@@ -1,7 +1,8 @@
-"""The web page in a real browser, as a user meets it: its title and canvas, the frames at
+"""The web page in real browsers, as a user meets it: its title and canvas, the frames at
 levels 20, 21 and 2 against the desktop viewer's own frames, the vertices the curve's draw call
 receives, '+' and '-' from the main keyboard and the keypad, the floor of 2, other keys, the two
-buttons, and a console the program leaves silent.
+buttons, and a console the program leaves silent, in headless Chromium; the keys and the frame
+again in Firefox, on the X display.
 
 Run by scripts/test_web.sh, which serves the page and captures the desktop frames:
   BSPLINE_WEB_URL=http://127.0.0.1:PORT/ BSPLINE_LINUX_FRAMES=DIR python3 web_page_test.py
@@ -13,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "support"))
 from browser import Page, differing_pixels, start_chromium  # noqa: E402
+from firefox import Firefox  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 URL = os.environ["BSPLINE_WEB_URL"]
@@ -112,6 +114,36 @@ class WebPage(unittest.TestCase):
         self.page.press("+", "-", "x")
         self.page.click("more")
         self.assertEqual(self.page.console(), [])
+
+
+class InFirefox(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.firefox = Firefox()
+        cls.frames = tempfile.mkdtemp()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.firefox.quit()
+
+    def setUp(self):
+        self.firefox.open(URL)
+
+    def test_draws_the_linux_frame(self):
+        web = os.path.join(self.frames, "firefox-20.png")
+        self.firefox.save_canvas(web)
+        linux = os.path.join(LINUX_FRAMES, "level-20.png")
+        self.assertEqual(differing_pixels(web, linux), 0, f"{web} against {linux}")
+
+    def test_keys_from_the_main_keyboard_and_the_keypad(self):
+        steps = [("+", 106), ("-", 101), ("-", 96), (Keys.ADD, 101), (Keys.SUBTRACT, 96),
+                 ("=", 96), ("x", 96)]
+        for key, vertices in steps:
+            with self.subTest(key=repr(key)):
+                self.assertEqual(self.firefox.press(key), vertices)
+        for _ in range(20):
+            self.firefox.press("-")
+        self.assertEqual(self.firefox.press(Keys.SUBTRACT), 11)
 
 
 if __name__ == "__main__":

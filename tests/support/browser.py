@@ -9,8 +9,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-# Counts every draw call WebGL receives, as (mode, vertex count), before the page's own
-# scripts run.
+# Counts every draw call WebGL receives, as (mode, vertex count); Chromium runs it before the
+# page's own scripts.
 RECORD_DRAW_CALLS = """
 window.drawCalls = [];
 for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {

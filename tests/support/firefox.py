@@ -1,0 +1,145 @@
+"""Harness for the web page's tests in Firefox: Debian's firefox-esr on the test's X display
+(headless Firefox has no WebGL on Mesa), driven through its own Marionette protocol with real
+key events, since Debian packages no geckodriver. Its profile keeps it off the network: every
+connection but to 127.0.0.1 goes to a proxy that is not there."""
+import base64
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+from browser import RECORD_DRAW_CALLS
+
+PREFERENCES = {
+    "webgl.force-enabled": True,
+    "webgl.disable-fail-if-major-performance-caveat": True,
+    "network.proxy.type": 1,
+    "network.proxy.socks": "127.0.0.1",
+    "network.proxy.socks_port": 9,
+    "network.proxy.socks_remote_dns": True,
+    "network.proxy.http": "127.0.0.1",
+    "network.proxy.http_port": 9,
+    "network.proxy.ssl": "127.0.0.1",
+    "network.proxy.ssl_port": 9,
+    "network.proxy.no_proxies_on": "",
+    "network.proxy.allow_hijacking_localhost": False,
+    "network.trr.mode": 5,
+    "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False,
+    "services.settings.server": "http://127.0.0.1:9/",
+    "app.update.enabled": False,
+    "app.normandy.enabled": False,
+    "messaging-system.rsexperimentloader.enabled": False,
+    "browser.safebrowsing.malware.enabled": False,
+    "browser.safebrowsing.phishing.enabled": False,
+    "browser.safebrowsing.downloads.enabled": False,
+    "datareporting.healthreport.uploadEnabled": False,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "toolkit.telemetry.enabled": False,
+    "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "extensions.update.enabled": False,
+    "browser.shell.checkDefaultBrowser": False,
+}
+
+ELEMENT = "element-6066-11e4-a52e-4f735466cecf"  # how WebDriver names an element reference
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Firefox:
+    def __init__(self):
+        self.profile = tempfile.mkdtemp()
+        port = free_port()
+        with open(os.path.join(self.profile, "user.js"), "w") as f:
+            for name, value in {**PREFERENCES, "marionette.port": port}.items():
+                f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        self.process = subprocess.Popen(
+            ["firefox-esr", "--marionette", "--no-remote", "--profile", self.profile],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                self.socket = socket.create_connection(("127.0.0.1", port))
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
+        self.buffer, self.message = b"", 0
+        self.receive()  # Marionette's greeting
+        self.call("WebDriver:NewSession", {"capabilities": {}})
+
+    def receive(self):
+        while b":" not in self.buffer:
+            self.buffer += self.socket.recv(65536)
+        length, rest = self.buffer.split(b":", 1)
+        while len(rest) < int(length):
+            rest += self.socket.recv(65536)
+        self.buffer = rest[int(length):]
+        return json.loads(rest[:int(length)])
+
+    def call(self, command, parameters=None):
+        self.message += 1
+        data = json.dumps([0, self.message, command, parameters or {}]).encode()
+        self.socket.sendall(str(len(data)).encode() + b":" + data)
+        _, _, error, result = self.receive()
+        if error:
+            raise AssertionError(f"{command}: {error}")
+        return result
+
+    def open(self, url):
+        """Loads the page and starts counting WebGL's draw calls (Firefox offers no hook
+        before the page's own scripts; frames drawn from then on are counted)."""
+        self.call("WebDriver:Navigate", {"url": url})
+        self.execute("return document.getElementById('canvas') !== null;")
+        time.sleep(0.5)  # the first frame
+        self.execute(RECORD_DRAW_CALLS + "return true;")
+
+    def execute(self, script):
+        return self.call("WebDriver:ExecuteScript", {"script": script, "args": []})["value"]
+
+    def curve_vertices(self):
+        """Vertices in the last frame's curve, once a frame has been drawn since `press`."""
+        deadline = time.monotonic() + 10
+        while True:
+            strips = [count for mode, count in self.execute("return window.drawCalls;")
+                      if mode == 3]
+            if len(strips) >= 2:
+                return strips[-1]
+            if time.monotonic() > deadline:
+                raise AssertionError("no frame drawn")
+            time.sleep(0.05)
+
+    def press(self, key):
+        """Types one key as a user would, and waits for the frame it asks for."""
+        self.execute("window.drawCalls = []; return true;")
+        self.call("WebDriver:PerformActions", {"actions": [{"type": "key", "id": "keyboard",
+                  "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}]})
+        self.call("WebDriver:ReleaseActions")
+        return self.curve_vertices()
+
+    def save_canvas(self, path):
+        canvas = self.call("WebDriver:FindElement", {"using": "css selector", "value": "#canvas"})
+        picture = self.call("WebDriver:TakeScreenshot", {"id": canvas["value"][ELEMENT]})
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(picture["value"]))
+
+    def quit(self):
+        try:
+            self.call("WebDriver:DeleteSession")
+            self.call("Marionette:Quit")
+        except (AssertionError, OSError):
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
