@@ -104,6 +104,7 @@ main() {
   status=0 ci_status=0
   chroot "$root" bash -c '. /work/main/scripts/lib.sh && etc_apt_fingerprint' >"$root/apt-before"
   users
+  local users_done=$(date +%s)
   echo "== $suite: CI"
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     LANG=C.UTF-8 CI=true chroot "$root" bash -c 'cd /work/main && bash .ci/run' \
@@ -121,7 +122,8 @@ main() {
     printf 'FAIL: /etc/apt changed:\n%s\n' "$changes"
     status=1
   fi
-  echo "root file system: $((made - start)) s; CI: $((end - made)) s; in all: $((end - start)) s"
+  echo "root file system: $((made - start)) s; the users' runs: $((users_done - made)) s; CI:" \
+    "$((end - users_done)) s; in all: $((end - start)) s"
   work_disk=$(du -sm --one-file-system "$root/work" | cut -f1)
   system_disk=$(($(du -sm --one-file-system "$root" | cut -f1) - work_disk))
   echo "cores: $(nproc); packages: $(($(chroot "$root" dpkg-query -W | wc -l) - base_packages))" \

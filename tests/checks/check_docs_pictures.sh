@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every picture the README and docs/how-it-works.md show is one that
 # scripts/figures.sh makes, and that a picture whose caption names a level is the frame at that
-# level. Usage: check_docs_pictures.sh FIGURES_DIR   (where scripts/figures.sh just wrote)
+# level; then says how close each picture made comes to the one in docs/figures (the same bytes
+# on the machine that made them; elsewhere the renderer may differ a little).
+# Usage: check_docs_pictures.sh FIGURES_DIR   (where scripts/figures.sh just wrote)
 # Run by CI (.ci/run), after scripts/figures.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,5 +23,16 @@ for page in README.md docs/how-it-works.md; do
         grep -qE "level-$level\.(png|gif)$" <<<"$file"
     fi
   done < <(grep -oE '!\[[^]]*\]\([^)]*\)' "$page" | sed -E 's/^!\[([^]]*)\]\(([^)]*)\)$/\1\t\2/')
+done
+for file in "$made"/*; do
+  committed="docs/figures/$(basename "$file")"
+  if cmp -s "$file" "$committed"; then
+    echo "note: $committed: the same bytes"
+  elif [ -f "$committed" ] && [[ "$file" == *.png ]]; then
+    echo "note: $committed: $(compare -metric AE -fuzz 1% "$file" "$committed" null: 2>&1 |
+      cut -d' ' -f1) pixels differ by more than 1% from the picture made here"
+  elif [ -f "$committed" ]; then
+    echo "note: $committed: not the same bytes as the one made here"
+  fi
 done
 exit "$failed"
