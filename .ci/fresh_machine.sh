@@ -196,7 +196,7 @@ users() {
       head -n 1) && [ -n "$window" ] && break
     sleep 1
   done
-  quote "$logs/start.log" '^(Missing|apt will|  [0-9]+ s:|Installed)'
+  quote "$logs/start.log" '^(Missing|apt will|  [0-9]+ s:|  still|Another|Installed)'
   if [ -n "$window" ]; then
     echo "ok: after $((SECONDS - started)) s the viewer's window is open:" \
       "\"$(DISPLAY=$DISPLAY xdotool getwindowname "$window")\""

@@ -49,6 +49,8 @@ apt_get() {
       echo "Another apt or dpkg is running ($(grep -om1 'held by process.*' "$errors" ||
         grep -om1 '/var/[^ )]*' "$errors")); waiting for it to finish," \
         "for ${limit} s at most." >&2
+    elif [ $((waited % 60)) -lt "$poll" ]; then
+      echo "  still waiting for apt's lock after ${waited} s" >&2
     fi
     sleep "$poll"
     waited=$((waited + poll))
@@ -89,11 +91,11 @@ install_packages() {
     install_failed "$log"
     return 1
   fi
-  local added bytes
+  local added download
   added=$(apt-get -s install --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ')
-  bytes=$(apt-get -qq --print-uris install --no-install-recommends "${missing[@]}" 2>/dev/null |
-    awk '{ sum += $3 } END { print sum + 0 }')
-  echo "apt will add $added packages for them, downloading $((bytes / 1000000)) MB."
+  download=$(apt-get -qq --print-uris install --no-install-recommends "${missing[@]}" \
+    2>/dev/null | awk '{ sum += $3 } END { printf "%.1f MB", sum / 1e6 }')
+  echo "apt will add $added packages for them, downloading $download."
   if [ -t 1 ]; then
     if ! apt_get install -y --no-install-recommends -o Dpkg::Progress-Fancy=1 "${missing[@]}"; then
       rm -f "$log"
@@ -105,8 +107,8 @@ install_packages() {
     local apt=$! next=$((SECONDS + 10))
     while kill -0 "$apt" 2>/dev/null; do
       if [ "$SECONDS" -ge "$next" ]; then
-        echo "  $((SECONDS - start)) s: $(grep -c '^Get:' "$log") of $added downloaded," \
-          "$(grep -c '^Setting up ' "$log") set up"
+        echo "  $((SECONDS - start)) s: $(grep -c '^Get:' "$log") fetched," \
+          "$(grep -c '^Setting up ' "$log") of $added set up"
         next=$((next + 10))
       fi
       sleep 1

@@ -83,7 +83,7 @@ case_installs_and_says_how_much() {
       stand_ins "$uid" lets_in
       in_lib install_packages foo bar
       expect_status 0 $? "uid $uid"
-      expect_in "$out" "apt will add 3 packages for them, downloading 12 MB."
+      expect_in "$out" "apt will add 3 packages for them, downloading 12.0 MB."
       expect_in "$calls" "update -q"
       expect_in "$calls" "install -y -q --no-install-recommends foo bar"
       exit "$fail"
