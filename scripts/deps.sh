@@ -15,7 +15,7 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
 web_packages=(cmake make emscripten python3-markdown chromium chromium-driver python3-selenium
-  libegl1 libgl1-mesa-dri imagemagick firefox-esr xvfb)
+  libegl1 libgl1-mesa-dri imagemagick firefox-esr xvfb unzip)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then
