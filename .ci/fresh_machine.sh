@@ -58,9 +58,6 @@ main() {
       umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
         true
     done
-    # Deleting the tree while the host's /dev, /proc or /sys is bound inside it would delete the
-    # host's own files: remove it only once nothing is mounted below it, and never across into
-    # another file system.
     [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; }
     rm -rf "$root.sources"
     if [ "$status" -eq 0 ]; then
@@ -68,6 +65,9 @@ main() {
     else
       echo "The logs are in $logs."
     fi
+    # Deleting the tree while the host's /dev, /proc or /sys is bound inside it would delete the
+    # host's own files: remove it only once nothing is mounted below it, and never across into
+    # another file system.
     if findmnt --raw --noheadings --output TARGET | grep -q "^$root/"; then
       echo "$0: still mounted below $root; left in place" >&2
     else
@@ -145,7 +145,8 @@ as_user() {
   env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="/home/$1" USER="$1" LOGNAME="$1" \
     LANG=C.UTF-8 ${DISPLAY:+DISPLAY=$DISPLAY} \
     "$(command -v chroot)" \
-    --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" bash -c "cd ~/bspline_viewer && $2" </dev/null
+    --userspec="$(chroot "$root" id -u "$1"):$(chroot "$root" id -g "$1")" "$root" \
+    bash -c "cd ~/bspline_viewer && $2" </dev/null
 }
 
 # quote LOG PATTERN: the lines of LOG that match PATTERN, indented as what a user saw.

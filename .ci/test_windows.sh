@@ -81,21 +81,18 @@ export BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
   echo "-- the curve model, built for Windows"
   ctest --preset windows -j "$(nproc)"
   echo "-- the real bspline_viewer.exe, end to end"
-  BSPLINE_VIEWER="$PWD/tests/launchers/wine_bspline_viewer.sh" ctest --preset release -R "^RunningViewer\."
+  BSPLINE_VIEWER="$PWD/tests/launchers/wine_bspline_viewer.sh" \
+    ctest --preset release -R "^RunningViewer\."
 '
 
 stage "ZIP"
 rm -f build-windows/bspline-viewer-*.zip
 cpack --preset windows-zip >/dev/null
 zip=$(ls build-windows/bspline-viewer-*-win64.zip)
-listing=$(unzip -Z1 "$zip")
-for file in bin/bspline_viewer.exe bin/libfreeglut.dll README.md LICENSE; do
-  grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; exit 1; }
-done
 # Nothing but freeglut may come as a DLL of its own: the C and C++ runtimes are linked in.
 windows_dlls='kernel32|user32|gdi32|advapi32|msvcrt|opengl32|glu32|winmm'
 own_dlls=$(x86_64-w64-mingw32-objdump -p build-windows/viewer/bspline_viewer.exe |
   sed -n 's/.*DLL Name: //p' | grep -viE "^($windows_dlls)\.dll" || true)
 [ "$own_dlls" = "libfreeglut.dll" ] || { echo "FAIL: the program needs $own_dlls" >&2; exit 1; }
-echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
+zip_holds "$zip" bin/bspline_viewer.exe bin/libfreeglut.dll README.md LICENSE
 stage ""

@@ -129,27 +129,42 @@ install_failed() {
   echo "Installing the packages failed." >&2
 }
 
+# apt_sources: sets apt_source_files to this machine's apt sources files, in the order apt
+# reads them.
+apt_sources() {
+  apt_source_files=("$apt_etc/sources.list" "$apt_etc"/sources.list.d/*.sources
+    "$apt_etc"/sources.list.d/*.list)
+}
+
 # apt_mirror PATH: the first URI in this machine's apt sources that ends in /PATH (debian,
 # debian-security), without a trailing slash; nothing when there is none.
 apt_mirror() {
-  local files=("$apt_etc/sources.list" "$apt_etc"/sources.list.d/*.sources
-    "$apt_etc"/sources.list.d/*.list)
-  { grep -shoE "https?://[^ ]+/$1/?( |$)" "${files[@]}" || true; } | head -n 1 | tr -d ' ' |
-    sed 's:/$::'
+  local apt_source_files
+  apt_sources
+  { grep -shoE "https?://[^ ]+/$1/?( |$)" "${apt_source_files[@]}" || true; } | head -n 1 |
+    tr -d ' ' | sed 's:/$::'
 }
 
 # apt_keyring: the keyring that this machine's apt sources name for their first entry
 # (Signed-By), or Debian's archive keyring; nothing when neither is there, for apt's own
 # trusted keys.
 apt_keyring() {
-  local keyring
-  keyring=$({ grep -shoiE '^Signed-By: *[^ ]+|signed-by=[^] ]+' \
-    "$apt_etc"/sources.list.d/*.sources "$apt_etc/sources.list" "$apt_etc"/sources.list.d/*.list ||
-    true; } | head -n 1 |
-    sed -E 's/^[^:=]*[:=] *//')
+  local keyring apt_source_files
+  apt_sources
+  keyring=$({ grep -shoiE '^Signed-By: *[^ ]+|signed-by=[^] ]+' "${apt_source_files[@]}" ||
+    true; } | head -n 1 | sed -E 's/^[^:=]*[:=] *//')
   [ -z "$keyring" ] && keyring=/usr/share/keyrings/debian-archive-keyring.gpg
   [ -f "$keyring" ] && echo "$keyring"
   return 0
+}
+
+# source_entry [OPTIONS]: the deb-src line for the main archive of this machine's Debian
+# release, from the mirror its apt sources use; OPTIONS ("[signed-by=...] ") go before the URI.
+source_entry() {
+  local codename mirror
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  mirror=$(apt_mirror debian)
+  echo "deb-src ${1:-}${mirror:-http://deb.debian.org/debian} $codename main"
 }
 
 # source_apt DIR: an apt of our own in DIR that knows only Debian's source packages from the
@@ -157,14 +172,11 @@ apt_keyring() {
 # keyrings. Sets source_apt_options, to use as `apt-get "${source_apt_options[@]}" ...`
 # (update, source), which needs no root and leaves the machine's apt as it is.
 source_apt() {
-  local dir="$1" mirror codename keyring signed_by=""
+  local dir="$1" keyring signed_by=""
   mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/sources.list.d"
-  mirror=$(apt_mirror debian)
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   keyring=$(apt_keyring)
   [ -n "$keyring" ] && signed_by="[signed-by=$keyring] "
-  echo "deb-src $signed_by${mirror:-http://deb.debian.org/debian} $codename main" \
-    >"$dir/sources.list"
+  source_entry "$signed_by" >"$dir/sources.list"
   source_apt_options=(-o "Dir::Etc::SourceList=$dir/sources.list"
     -o "Dir::Etc::SourceParts=$dir/sources.list.d" -o "Dir::State::Lists=$dir/lists"
     -o "Dir::Cache=$dir/cache")
@@ -177,11 +189,9 @@ source_apt() {
 # machine's own apt sources, which breaks apt where those sources name a keyring. That file,
 # where it still holds exactly what they wrote, is removed.
 forget_old_source_list() {
-  local old="$apt_etc/sources.list.d/bspline-viewer-sources.list" codename mirror
+  local old="$apt_etc/sources.list.d/bspline-viewer-sources.list"
   [ -f "$old" ] || return 0
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  mirror=$(apt_mirror debian)
-  if [ "$(cat "$old")" = "deb-src ${mirror:-http://deb.debian.org/debian} $codename main" ]; then
+  if [ "$(cat "$old")" = "$(source_entry)" ]; then
     echo "Removing $old, which an earlier version of the Windows build wrote."
     as_root rm -f "$old"
   fi
@@ -207,6 +217,17 @@ etc_apt_changes() {
   while read -r sum path; do
     [ -e "$path" ] || echo "removed: $path"
   done <"$1"
+}
+
+# zip_holds ZIP FILE...: fails, saying which, unless ZIP holds each FILE (below its top folder);
+# then prints ZIP's size and how many entries it holds.
+zip_holds() {
+  local zip="$1" listing file
+  listing=$(unzip -Z1 "$zip")
+  for file in "${@:2}"; do
+    grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; return 1; }
+  done
+  echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
 }
 
 # check DESCRIPTION COMMAND...: runs COMMAND and prints "ok:" or "FAIL:" with DESCRIPTION,

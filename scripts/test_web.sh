@@ -51,9 +51,5 @@ echo "-- tests in Chromium and Firefox: $((SECONDS - start)) s"
 
 rm -f build-web/bspline-viewer-*-web.zip
 cpack --preset web-zip >/dev/null
-zip=$(ls build-web/bspline-viewer-*-web.zip)
-listing=$(unzip -Z1 "$zip")
-for file in index.html page.js bspline_viewer.js bspline_viewer.wasm how-it-works.html LICENSE; do
-  grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; exit 1; }
-done
-echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
+zip_holds "$(ls build-web/bspline-viewer-*-web.zip)" index.html page.js bspline_viewer.js \
+  bspline_viewer.wasm how-it-works.html LICENSE

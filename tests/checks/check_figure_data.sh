@@ -20,8 +20,8 @@ check "a segment starts at 1/6, 4/6, 1/6 and 0" awk 'NR == 1 {
   exit !(($2 - 1/6)^2 < 1e-12 && ($3 - 4/6)^2 < 1e-12 && ($4 - 1/6)^2 < 1e-12 && $5 == 0) }' \
   <<<"$weights"
 # gnuplot blocks: five segments of L + 1 vertices (L = 2), the four joins, the four points.
-blocks=$(awk '/^#/ { next } NF == 0 { if (n) print n; n = 0; next } { ++n } END { if (n) print n }' \
-  <<<"$curve" | tr '\n' ' ')
+blocks=$(awk '/^#/ { next } NF == 0 { if (n) print n; n = 0; next } { ++n }
+  END { if (n) print n }' <<<"$curve" | tr '\n' ' ')
 check "blocks of 3, 3, 3, 3, 3, 4 and 4 rows (got $blocks)" test "$blocks" = "3 3 3 3 3 4 4 "
 check "the curve starts on P0 and ends on P3" awk '/^#/ || NF == 0 { next }
   { ++n }
