@@ -8,6 +8,13 @@ set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 . "$(dirname "$0")/support/shell_check.sh"
 
+# stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
+stand_in() {
+  mkdir -p "$scratch/bin"
+  printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
+  chmod +x "$scratch/bin/$1"
+}
+
 # stand_ins UID SUDO: a folder of stand-in commands, put first on PATH. SUDO is none (no sudo
 # at all), refuses (sudo asks for a password it cannot get) or lets_in (no password needed).
 # The apt-get stand-in logs each call to $calls, fails for the lock $locked_times times, and
@@ -17,15 +24,8 @@ stand_ins() {
   calls="$scratch/apt-calls"
   mkdir -p "$bin"
   : >"$calls"
-  cat >"$bin/id" <<EOF
-#!/bin/sh
-[ "\$1" = -u ] && { echo $1; exit 0; }
-exec /usr/bin/id "\$@"
-EOF
-  cat >"$bin/dpkg-query" <<'EOF'
-#!/bin/sh
-exit 1
-EOF
+  stand_in id "[ \"\$1\" = -u ] && { echo $1; exit 0; }" 'exec /usr/bin/id "$@"'
+  stand_in dpkg-query 'exit 1'
   cat >"$bin/apt-get" <<EOF
 #!/bin/bash
 echo "\$*" >>"$calls"
@@ -41,8 +41,8 @@ esac
 exit 0
 EOF
   case "$2" in
-    refuses) printf '#!/bin/sh\necho "sudo: a password is required" >&2\nexit 1\n' >"$bin/sudo" ;;
-    lets_in) printf '#!/bin/sh\n[ "$1" = -n ] && shift\nexec "$@"\n' >"$bin/sudo" ;;
+    refuses) stand_in sudo 'echo "sudo: a password is required" >&2' 'exit 1' ;;
+    lets_in) stand_in sudo '[ "$1" = -n ] && shift' 'exec "$@"' ;;
   esac
   chmod +x "$bin"/*
   # Only the stand-ins and the plain tools the scripts use, so that no real sudo is found.
@@ -169,12 +169,11 @@ case_forgets_only_the_old_source_list() {
 
 case_etc_apt_changes_leave_out_what_packages_brought() {
   local etc="$scratch/etc"
-  mkdir -p "$etc/apt.conf.d" "$etc/sources.list.d" "$scratch/bin"
+  mkdir -p "$etc/apt.conf.d" "$etc/sources.list.d"
   echo 'Types: deb' >"$etc/sources.list.d/debian.sources"
   echo 'APT::Install-Recommends "0";' >"$etc/apt.conf.d/00mine"
   # dpkg owns appstream's entry, and nothing else here.
-  printf '#!/bin/sh\ncase "$2" in */50appstream) exit 0 ;; esac\nexit 1\n' >"$scratch/bin/dpkg"
-  chmod +x "$scratch/bin/dpkg"
+  stand_in dpkg 'case "$2" in */50appstream) exit 0 ;; esac' 'exit 1'
   PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_fingerprint" && cp "$out" "$scratch/before"
   echo 'APT::Update::Post-Invoke-Success { "appstreamcli refresh"; };' >"$etc/apt.conf.d/50appstream"
   PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_changes $scratch/before"
@@ -191,10 +190,8 @@ case_etc_apt_changes_leave_out_what_packages_brought() {
 
 case_start_without_display_only_hints() {
   # Everything installed and built: a cmake that does nothing, a dpkg-query that finds all.
-  mkdir -p "$scratch/bin"
-  printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/cmake"
-  printf '#!/bin/sh\necho "install ok installed"\n' >"$scratch/bin/dpkg-query"
-  chmod +x "$scratch/bin"/*
+  stand_in cmake 'exit 0'
+  stand_in dpkg-query 'echo "install ok installed"'
   PATH="$scratch/bin:$PATH" env -u DISPLAY -u WAYLAND_DISPLAY "$repo/scripts/start.sh" \
     </dev/null >"$scratch/out" 2>"$scratch/err"
   expect_status 1 $? "start.sh with no display"
@@ -207,10 +204,9 @@ case_start_without_display_only_hints() {
 }
 
 case_with_display_shows_why_xvfb_failed() {
-  mkdir -p "$scratch/bin" "$scratch/tmp"
-  printf '#!/bin/sh\necho "Fatal server error: planted failure" >&2\nexit 1\n' >"$scratch/bin/Xvfb"
-  printf '#!/bin/sh\necho "install ok installed"\n' >"$scratch/bin/dpkg-query"
-  chmod +x "$scratch/bin"/*
+  mkdir -p "$scratch/tmp"
+  stand_in Xvfb 'echo "Fatal server error: planted failure" >&2' 'exit 1'
+  stand_in dpkg-query 'echo "install ok installed"'
   PATH="$scratch/bin:$PATH" TMPDIR="$scratch/tmp" env -u DISPLAY \
     "$repo/scripts/with_display.sh" true </dev/null >"$scratch/out" 2>"$scratch/err"
   expect_status 1 $? "with_display.sh when Xvfb fails"

@@ -8,6 +8,7 @@ Run by scripts/test_web.sh, which serves the page and captures the desktop frame
   BSPLINE_WEB_URL=http://127.0.0.1:PORT/ BSPLINE_LINUX_FRAMES=DIR python3 web_page_test.py
 DIR holds level-20.png, level-21.png and level-2.png from the Linux viewer under Xvfb."""
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -21,25 +22,38 @@ URL = os.environ["BSPLINE_WEB_URL"]
 LINUX_FRAMES = os.environ["BSPLINE_LINUX_FRAMES"]
 
 
-class WebPage(unittest.TestCase):
+class BrowserTest(unittest.TestCase):
+    """A folder for the frames a test saves, and their comparison with the Linux viewer's."""
+
     @classmethod
     def setUpClass(cls):
-        cls.driver = start_chromium()
         cls.frames = tempfile.mkdtemp()
 
     @classmethod
     def tearDownClass(cls):
+        shutil.rmtree(cls.frames, ignore_errors=True)
+
+    def assertFrameMatchesLinux(self, save, level):
+        web = os.path.join(self.frames, f"{type(self).__name__}-{level}.png")
+        save(web)
+        linux = os.path.join(LINUX_FRAMES, f"level-{level}.png")
+        self.assertEqual(differing_pixels(web, linux), 0, f"level {level}: {web} against {linux}")
+
+
+class WebPage(BrowserTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.driver = start_chromium()
+
+    @classmethod
+    def tearDownClass(cls):
         cls.driver.quit()
+        super().tearDownClass()
 
     def setUp(self):
         self.driver.get_log("browser")  # what earlier tests left
         self.page = Page(self.driver, URL)
-
-    def assertFrameMatchesLinux(self, level):
-        web = os.path.join(self.frames, f"web-{level}.png")
-        self.page.save_frame(web)
-        linux = os.path.join(LINUX_FRAMES, f"level-{level}.png")
-        self.assertEqual(differing_pixels(web, linux), 0, f"level {level}: {web} against {linux}")
 
     def test_has_the_window_title_and_a_focused_640_by_480_canvas(self):
         self.assertEqual(self.driver.title,
@@ -53,13 +67,13 @@ class WebPage(unittest.TestCase):
     def test_draws_the_linux_frames_as_the_keys_change_the_level(self):
         # Polygon, curve, points: the whole frame, in that order.
         self.assertEqual(self.page.last_frame(), [(3, 4), (3, 101), (0, 4)])
-        self.assertFrameMatchesLinux(20)
+        self.assertFrameMatchesLinux(self.page.save_frame, 20)
         self.page.press("+")
         self.assertEqual(self.page.curve_vertices(), 106)
-        self.assertFrameMatchesLinux(21)
+        self.assertFrameMatchesLinux(self.page.save_frame, 21)
         self.page.press(*["-"] * 30)
         self.assertEqual(self.page.curve_vertices(), 11)
-        self.assertFrameMatchesLinux(2)
+        self.assertFrameMatchesLinux(self.page.save_frame, 2)
 
     def test_keypad_keys_and_the_floor(self):
         self.page.press(Keys.ADD)
@@ -116,24 +130,22 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.page.console(), [])
 
 
-class InFirefox(unittest.TestCase):
+class InFirefox(BrowserTest):
     @classmethod
     def setUpClass(cls):
+        super().setUpClass()
         cls.firefox = Firefox()
-        cls.frames = tempfile.mkdtemp()
 
     @classmethod
     def tearDownClass(cls):
         cls.firefox.quit()
+        super().tearDownClass()
 
     def setUp(self):
         self.firefox.open(URL)
 
     def test_draws_the_linux_frame(self):
-        web = os.path.join(self.frames, "firefox-20.png")
-        self.firefox.save_canvas(web)
-        linux = os.path.join(LINUX_FRAMES, "level-20.png")
-        self.assertEqual(differing_pixels(web, linux), 0, f"{web} against {linux}")
+        self.assertFrameMatchesLinux(self.firefox.save_canvas, 20)
 
     def test_keys_from_the_main_keyboard_and_the_keypad(self):
         steps = [("+", 106), ("-", 101), ("-", 96), (Keys.ADD, 101), (Keys.SUBTRACT, 96),

@@ -57,11 +57,10 @@ class Page:
     def draw_calls(self):
         return self.driver.execute_script("return window.drawCalls;")
 
-    def frames(self, calls=None):
+    def frames(self):
         """The frames drawn, each as its draw calls: every frame ends with the points."""
-        calls = self.draw_calls() if calls is None else calls
         frames, frame = [], []
-        for call in calls:
+        for call in self.draw_calls():
             frame.append(tuple(call))
             if call[0] == GL_POINTS:
                 frames.append(frame)

@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from browser import RECORD_DRAW_CALLS
+from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS
 
 PREFERENCES = {
     "webgl.force-enabled": True,
@@ -110,7 +110,7 @@ class Firefox:
         deadline = time.monotonic() + 10
         while True:
             strips = [count for mode, count in self.execute("return window.drawCalls;")
-                      if mode == 3]
+                      if mode == GL_LINE_STRIP]
             if len(strips) >= 2:
                 return strips[-1]
             if time.monotonic() > deadline:
