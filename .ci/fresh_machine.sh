@@ -181,7 +181,8 @@ users() {
   # An X server on this machine, reached from inside the root through its socket.
   local fifo="$root.sources/display" number
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$logs/xvfb.log" 2>&1 &
+  # -noreset, as in with_display.sh: a reset as one client leaves drops another still connecting.
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$logs/xvfb.log" 2>&1 &
   xvfb=$!
   read -r number <"$fifo"
   mkdir -p "$root/tmp/.X11-unix"

@@ -24,7 +24,10 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+# -noreset: by default Xvfb resets when its last client leaves, and a reset drops any client
+# still connecting, so a short-lived client (xdpyinfo, a capture) could take a viewer's display
+# away as it starts.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 # Xvfb writes its display number once it is ready; end of file means it never got there.
 if ! read -r number <"$dir/display"; then
