@@ -7,8 +7,11 @@
 #                              viewer's projection puts them (docs/figures/frame_points), every
 #                              vertex marked and the direction shown (docs/figures/annotate.py);
 #   refinement.gif             the frames as '-' takes the level from 20 to 2 and '+' back;
-#   weights.png, segments.png, influence.png  gnuplot plots of what docs/figures/curve_data
-#                              prints from uniformCubicBasis, sampleClampedCurve and controlPointAt.
+#   average.png, weights.png, knots.png, compare.png, segments.png, influence.png, error.png
+#                              gnuplot plots of what docs/figures/curve_data prints from
+#                              uniformCubicBasis, segmentPoint, sampleClampedCurve and
+#                              controlPointAt;
+#   data/                      the numbers every figure is drawn from, for CI to compare exactly.
 # On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
 # Run by contributors after changing a figure, and by CI into a temporary folder.
@@ -21,7 +24,7 @@ levels=(2 5 20) # the frames the docs show
 ./scripts/deps.sh test
 install_packages gnuplot-nox fonts-dejavu-core
 build_preset release -- curve_data frame_points bspline_viewer >/dev/null
-mkdir -p "$out"
+mkdir -p "$out/data"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -51,14 +54,27 @@ convert -loop 0 -delay 120 "$work/refinement/step-001.png" -delay 25 \
   "$work"/refinement/step-0{20..36}.png -delay 120 "$work/refinement/step-037.png" \
   -layers OptimizeFrame "$out/refinement.gif"
 
-./build/docs/figures/curve_data weights 200 >"$work/weights.dat"
-./build/docs/figures/curve_data curve 20 >"$work/curve.dat"
-./build/docs/figures/curve_data influence 500 >"$work/influence.dat"
-for plot in weights segments influence; do
-  data="$work/$plot.dat"
-  [ "$plot" = segments ] && data="$work/curve.dat"
-  gnuplot -e "data='$data'" "docs/figures/$plot.gp" >"$out/$plot.png"
+for level in $(seq 2 20); do
+  echo "# level $level"
+  cat "$work/points-$level"
+done >"$out/data/frame-points.txt"
+
+data="$out/data"
+curve_data=./build/docs/figures/curve_data
+$curve_data weights 200 >"$data/weights.dat"
+$curve_data curve 20 >"$data/curve.dat"
+$curve_data influence 500 >"$data/influence.dat"
+$curve_data average 2.4 >"$data/average.dat"
+$curve_data compare 1000 >"$data/compare.dat"
+$curve_data knots 1100 >"$data/knots.dat"
+$curve_data error 30 >"$data/error.dat"
+$curve_data facts >"$data/facts.txt"
+for plot in weights influence compare knots error; do
+  gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$out/$plot.png"
 done
+gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png"
+gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
+  >"$out/average.png"
 for file in "$out"/*.png "$out"/*.gif; do
   echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "$file[0]")"
 done

@@ -4,9 +4,20 @@
 //                              then the joins between segments, then the control polygon
 //   curve_data influence STEPS u, then the total weight of P0, P1, P2 and P3 at u, along the
 //                              whole curve: u = 0 .. 5, segment w from u = w - 1 to u = w
+//   curve_data average U       the point at u as a weighted average: its four points (index,
+//                              x, y, z, weight), then the point itself
+//   curve_data compare STEPS   three curves over the same four points: this program's, the
+//                              textbook's clamped one (one Bezier segment) and the one with no
+//                              repeated end points (segment 3 alone), the control polygon, then
+//                              the largest distance between the first two
+//   curve_data knots STEPS     u = -3 .. 8, then the weight of each of the eight points of
+//                              P0 P0 P0 P1 P2 P3 P3 P3 at u, then their sum
+//   curve_data error LEVEL     L = 2 .. LEVEL, then the largest gap between curve and polyline
+//   curve_data facts           the numbers the text quotes: segment lengths, z range and more
 // The figures are drawn from these, never from a second copy of the formulas.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +25,7 @@
 
 #include "bspline_sampler.h"
 #include "control_points.h"
+#include "curve_measures.h"
 
 namespace {
 
@@ -74,6 +86,136 @@ void printCurve(std::uint32_t level) {
   }
 }
 
+void printAverage(float u) {
+  const CurvePlace place = curvePlace(u);
+  const std::array<float, 4> w{place.weights.b0, place.weights.b1, place.weights.b2,
+                               place.weights.b3};
+  std::printf("# segment %d, t = %g: index x y z weight\n", place.segment + 1, place.t);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const Point3& p = controlPoints[static_cast<std::size_t>(place.pointIndex[k])];
+    std::printf("%d %g %g %g %g\n", place.pointIndex[k], p.x, p.y, p.z, w[k]);
+  }
+  std::printf("\n\n# the point\n");
+  printPoint(place.point);
+}
+
+// The textbook's clamped cubic over four points, knots 0 0 0 0 1 1 1 1: one Bezier segment. It
+// is drawn only to be compared with the program's curve, which never computes it.
+Point3 textbookPoint(double s) {
+  const double r = 1 - s;
+  const std::array<double, 4> w{r * r * r, 3 * r * r * s, 3 * r * s * s, s * s * s};
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    x += w[k] * controlPoints[k].x;
+    y += w[k] * controlPoints[k].y;
+    z += w[k] * controlPoints[k].z;
+  }
+  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+double distance(const Point3& a, const Point3& b) {
+  return distanceToPiece(a, b, b);
+}
+
+// The largest distance from a point of one polyline to the nearest point of the other, both ways.
+double hausdorff(const std::vector<Point3>& one, const std::vector<Point3>& other) {
+  const auto directed = [](const std::vector<Point3>& from, const std::vector<Point3>& to) {
+    double largest = 0;
+    for (const Point3& p : from) {
+      double nearest = HUGE_VAL;
+      for (std::size_t i = 0; i + 1 < to.size(); ++i) {
+        nearest = std::min(nearest, distanceToPiece(p, to[i], to[i + 1]));
+      }
+      largest = std::max(largest, nearest);
+    }
+    return largest;
+  };
+  return std::max(directed(one, other), directed(other, one));
+}
+
+void printCompare(int steps) {
+  std::vector<Point3> ours;
+  std::vector<Point3> textbook;
+  std::printf("# this program's curve\n");
+  for (int j = 0; j <= steps; ++j) {
+    const float u =
+        static_cast<float>(curveSegments) * static_cast<float>(j) / static_cast<float>(steps);
+    ours.push_back(curvePlace(u).point);
+    printPoint(ours.back());
+  }
+  std::printf("\n\n# the textbook's clamped curve\n");
+  for (int j = 0; j <= steps; ++j) {
+    textbook.push_back(textbookPoint(static_cast<double>(j) / steps));
+    printPoint(textbook.back());
+  }
+  std::printf("\n\n# no repeated end points\n");
+  for (int j = 0; j <= steps; ++j) {
+    const float t = static_cast<float>(j) / static_cast<float>(steps);
+    printPoint(
+        segmentPoint(controlPoints[0], controlPoints[1], controlPoints[2], controlPoints[3], t));
+  }
+  std::printf("\n\n# control polygon\n");
+  for (const Point3& p : controlPoints) {
+    printPoint(p);
+  }
+  std::printf("\n\n# largest distance between the first two\n%.4f\n", hausdorff(ours, textbook));
+}
+
+// The knot vector is the integers; point k of the eight-point sequence weighs, at u, what
+// segment floor(u) gives the slot k - floor(u), if that slot is one of its four.
+void printKnots(int steps) {
+  constexpr int sequence = curveSegments + 3;
+  std::printf("# u N0 .. N7 sum\n");
+  for (int j = 0; j <= steps; ++j) {
+    const double u = -3.0 + 11.0 * j / steps;
+    const int w = std::min(static_cast<int>(std::floor(u)), 7);
+    const BasisWeights b = uniformCubicBasis(static_cast<float>(u - w));
+    const std::array<float, 4> slots{b.b0, b.b1, b.b2, b.b3};
+    double sum = 0;
+    std::printf("%g", u);
+    for (int k = 0; k < sequence; ++k) {
+      const int slot = k - w;
+      const float weight = slot >= 0 && slot < 4 ? slots[static_cast<std::size_t>(slot)] : 0.0f;
+      sum += weight;
+      std::printf(" %g", weight);
+    }
+    std::printf(" %g\n", sum);
+  }
+}
+
+void printError(int levels) {
+  std::printf("# L largest gap\n");
+  for (int level = 2; level <= levels; ++level) {
+    std::printf("%d %.4f\n", level, chordError(static_cast<std::uint32_t>(level)));
+  }
+}
+
+// Lengths measured along a fine polyline of the curve itself.
+void printFacts() {
+  constexpr int fine = 20000;
+  std::printf("lengths");
+  for (int w = 0; w < curveSegments; ++w) {
+    double length = 0;
+    Point3 previous = curvePlace(static_cast<float>(w)).point;
+    for (int j = 1; j <= fine; ++j) {
+      const Point3 next = curvePlace(static_cast<float>(w) + static_cast<float>(j) / fine).point;
+      length += distance(previous, next);
+      previous = next;
+    }
+    std::printf(" %.3f", length);
+  }
+  float low = HUGE_VALF;
+  float high = -HUGE_VALF;
+  sampleClampedCurve(fine, [&](const Point3& p) {
+    low = std::min(low, p.z);
+    high = std::max(high, p.z);
+  });
+  std::printf("\nz %.4f %.4f\nvertices 2 %u 5 %u 20 %u\n", low, high, curveVertexCount(2),
+              curveVertexCount(5), curveVertexCount(20));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,8 +226,20 @@ int main(int argc, char** argv) {
     printInfluence(static_cast<int>(count));
   } else if (argc == 3 && std::strcmp(argv[1], "curve") == 0 && count >= 2 && count <= 100000) {
     printCurve(static_cast<std::uint32_t>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "average") == 0) {
+    printAverage(std::strtof(argv[2], nullptr));
+  } else if (argc == 3 && std::strcmp(argv[1], "compare") == 0 && count >= 1) {
+    printCompare(static_cast<int>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "knots") == 0 && count >= 1) {
+    printKnots(static_cast<int>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "error") == 0 && count >= 2 && count <= 1000) {
+    printError(static_cast<int>(count));
+  } else if (argc == 2 && std::strcmp(argv[1], "facts") == 0) {
+    printFacts();
   } else {
-    std::fprintf(stderr, "usage: %s weights STEPS | influence STEPS | curve LEVEL (2 to 100000)\n",
+    std::fprintf(stderr,
+                 "usage: %s weights STEPS | influence STEPS | curve LEVEL (2 to 100000) | "
+                 "average U | compare STEPS | knots STEPS | error LEVEL | facts\n",
                  argv[0]);
     return 2;
   }

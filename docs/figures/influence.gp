@@ -12,5 +12,11 @@ set xtics 1
 array colour[4] = ["#E69F00", "#56B4E9", "#009E73", "#D55E00"]
 do for [i=1:4] { set arrow from i, 0 to i, 1.08 nohead dt 3 lc rgb "#999999" }
 do for [i=1:5] { set label sprintf("segment %d", i) at i - 0.5, 1.04 center }
-plot for [i=1:4] data using 1:(column(i + 1)) with lines lw 2.5 lc rgb colour[i] \
+array dash[4] = [1, 2, 4, 5]
+# Each line named on the line itself, not by colour alone.
+set label "P0" at 0.25, 0.9 tc rgb colour[1]
+set label "P1" at 1.5, 0.7 center tc rgb colour[2]
+set label "P2" at 3.5, 0.7 center tc rgb colour[3]
+set label "P3" at 4.75, 0.9 right tc rgb colour[4]
+plot for [i=1:4] data using 1:(column(i + 1)) with lines lw 2.5 dt dash[i] lc rgb colour[i] \
        title sprintf("P%d", i - 1)

@@ -1,7 +1,7 @@
 # The curve's five segments, each in its own colour (a palette colour-blind readers can tell
 # apart, with a dash pattern of its own too), the joins marked and the control polygon behind:
-# seen from the front (x across, y up), with the two short end segments enlarged, and from the
-# side (x across, z up), since the curve is in 3D. Data: curve_data curve LEVEL.
+# seen from the front (x across, y up), with the two short end segments enlarged, and from
+# above (x across, z towards the camera), since the curve is in 3D. Data: curve_data curve LEVEL.
 set terminal pngcairo size 960,760 font "DejaVu Sans,11"
 array colour[5] = ["#E69F00", "#56B4E9", "#009E73", "#0072B2", "#D55E00"]
 grey = "#7a7a7a"
@@ -36,7 +36,9 @@ set size 0.33, 0.38
 set title "segment 1, enlarged (near P0)"
 set xrange [8.9:10.1]
 set xtics 0.4
-set yrange [9.97:10.02]
+# The piece lies on y = 10, as P0 and P1 do: one tick, not a scale that suggests it bends.
+set yrange [9.9:10.1]
+set ytics ("10" 10)
 set ylabel "y"
 plot data index 6 using 1:2 with linespoints dt 2 lw 1.5 lc rgb grey pt 6 ps 1.2, \
      data index 6 using 1:2:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
@@ -49,17 +51,18 @@ set title "segment 5, enlarged (near P3)"
 set xrange [-10.2:-8.6]
 set xtics 0.4
 set yrange [3.9:5.2]
+set ytics autofreq
 plot data index 6 using 1:2 with linespoints dt 2 lw 1.5 lc rgb grey pt 6 ps 1.2, \
      data index 6 using 1:2:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
      for [i=0:4] data index i using 1:2 with lines lw 3 dt i+1 lc rgb colour[i + 1], \
      data index 5 using 1:2 with points pt 7 ps 1.2 lc rgb "black"
 
-# Side view: the depth the front view leaves out.
+# Seen from above: the depth the front view leaves out.
 set xtics autofreq
 set origin 0.66, 0
 set size 0.34, 0.38
-set title "from the side: z, towards the camera"
-set ylabel "z"
+set title "seen from above"
+set ylabel "z (towards the camera)"
 set xrange [-11.5:11.5]
 set yrange [-2.6:2.6]
 plot data index 6 using 1:3 with linespoints dt 2 lw 1.5 lc rgb grey pt 6 ps 1.2, \
