@@ -3,7 +3,7 @@
 # make, and the same weights as bars that add up to 1. Data: curve_data average U (avg) and
 # curve_data curve 20 (data).
 set terminal pngcairo size 880,440 font "DejaVu Sans,11"
-set multiplot title "One point of the curve, u = 2.4: segment 3 at t = 0.4" font ",14"
+set multiplot title "One point of the curve, a weighted average of four points" font ",14"
 grey = "#7a7a7a"
 
 set origin 0, 0
