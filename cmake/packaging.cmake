@@ -40,6 +40,11 @@ else()
     install(FILES ${gzipped}/bspline_viewer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     set(doc ${CMAKE_INSTALL_DATADIR}/doc/bspline-viewer)
     install(FILES ${gzipped}/changelog.gz ${data}/debian/copyright DESTINATION ${doc})
+    # The explanation, with its pictures where its links look for them.
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/how-it-works.md DESTINATION ${doc})
+    file(GLOB doc_figures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/figures/*.png
+         ${PROJECT_SOURCE_DIR}/docs/figures/*.gif)
+    install(FILES ${doc_figures} DESTINATION ${doc}/figures)
     install(
       FILES ${data}/debian/lintian-overrides
       DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
