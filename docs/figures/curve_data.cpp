@@ -212,8 +212,11 @@ void printFacts() {
     low = std::min(low, p.z);
     high = std::max(high, p.z);
   });
-  std::printf("\nz %.4f %.4f\nvertices 2 %u 5 %u 20 %u\n", low, high, curveVertexCount(2),
-              curveVertexCount(5), curveVertexCount(20));
+  std::printf("\nz %.4f %.4f\nvertices", low, high);
+  for (std::uint32_t level = 2; level <= 30; ++level) {
+    std::printf(" %u %u", level, curveVertexCount(level));
+  }
+  std::printf("\n");
 }
 
 }  // namespace
