@@ -47,6 +47,7 @@ read -r address <"$work/address"
 # Firefox needs an X display for WebGL; headless Chromium needs none.
 BSPLINE_WEB_URL="$address" BSPLINE_LINUX_FRAMES="$work" env -u DISPLAY ./scripts/with_display.sh \
   /usr/bin/python3 tests/web_page_test.py
+BSPLINE_WEB_URL="$address" BSPLINE_SITE="$site" /usr/bin/python3 tests/docs_page_test.py
 echo "-- tests in Chromium and Firefox: $((SECONDS - start)) s"
 
 rm -f build-web/bspline-viewer-*-web.zip

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Turns a Markdown page of the docs into a web page of its own, for the web build's site.
+"""Turns a Markdown page of the docs into a web page of its own, for the web build's site. Where
+the Markdown has a marker <!-- live: NAME -->, the page gets the live figure NAME, drawn by
+docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub shows the
+Markdown's static pictures of the same ideas and hides the markers.
 Usage: docs_page.py INPUT.md OUTPUT.html"""
 import html
 import sys
@@ -11,7 +14,52 @@ with open(source, encoding="utf-8") as f:
     text = f.read()
 title = next((line.lstrip("# ").strip() for line in text.splitlines() if line.startswith("#")),
              "")
+# Each figure says in the page what is wrong when it cannot run: without JavaScript the status
+# line stays; docs_figures_page.js rewrites it when WebAssembly or the module fails.
+STATUS = ('<p class="live-status" role="status">The live figure below needs JavaScript and '
+          'WebAssembly; the pictures above show the same idea.</p>')
+LIVE = {
+    "point": STATUS + """
+<figure class="live" id="live-point" hidden>
+<canvas id="point-canvas" width="640" height="350" role="img"
+  aria-label="The curve and the point at the slider's place"></canvas>
+<label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to 5 (P3)</label>
+<input type="range" id="point-u" min="0" max="5" step="0.01" value="2.4"
+  aria-describedby="point-text">
+<p id="point-text" aria-live="polite"></p>
+<table class="weights">
+<caption>The four points this place averages, and their weights</caption>
+<thead><tr><th scope="col">slot</th><th scope="col">point</th><th scope="col">weight</th>
+<th scope="col" class="bars">as a bar</th></tr></thead>
+<tbody>
+""" + "".join(f"""<tr id="point-slot-{k}"><th scope="row">{slot}</th><td class="name"></td>
+<td class="weight"></td><td class="bars"><span class="bar"></span></td></tr>
+""" for k, slot in enumerate("ABCD")) + """<tr><th scope="row">sum</th><td></td>
+<td class="sum" id="point-sum"></td><td class="bars"><span class="bar whole"></span></td></tr>
+</tbody>
+</table>
+<figcaption>Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
+End. The thick green piece is the segment the place is in; the circles around its points grow
+with their weights.</figcaption>
+</figure>""",
+    "level": STATUS + """
+<figure class="live" id="live-level" hidden>
+<canvas id="level-canvas" width="640" height="350" role="img"
+  aria-label="The curve and its polyline at the slider's level"></canvas>
+<label for="level-l">Live: the level of detail, L, from 2 to 40</label>
+<input type="range" id="level-l" min="2" max="40" step="1" value="5"
+  aria-describedby="level-text">
+<p id="level-text" aria-live="polite"></p>
+<figcaption>The pale wide line is the curve; the thin orange one is what the viewer draws at L,
+its vertices dotted. Use the slider as above.</figcaption>
+</figure>""",
+}
 body = markdown.markdown(text, extensions=["tables"])
+live = [name for name in LIVE if f"<!-- live: {name} -->" in body]
+for name in live:
+    body = body.replace(f"<!-- live: {name} -->", LIVE[name])
+scripts = ('<script src="docs_figures.js"></script>\n<script src="docs_figures_page.js"></script>'
+           if live else "")
 with open(target, "w", encoding="utf-8") as f:
     f.write(f"""<!DOCTYPE html>
 <html lang="en">
@@ -25,10 +73,12 @@ with open(target, "w", encoding="utf-8") as f:
   table {{ border-collapse: collapse; }}
   td, th {{ border: 1px solid #ccc; padding: 0.2em 0.5em; }}
 </style>
+<link rel="stylesheet" href="docs_figures.css">
 </head>
 <body>
 <p><a href="index.html">Back to the viewer</a></p>
 {body}
+{scripts}
 </body>
 </html>
 """)
