@@ -22,7 +22,8 @@ set label "b1 (B)" at 0.3, 0.58 tc rgb colour[2]
 set label "b2 (C)" at 0.62, 0.58 right tc rgb colour[3]
 set label "b3 (D)" at 0.86, 0.08 right tc rgb colour[4]
 set label "sum" at 0.5, 1.04 center
-plot data using 1:($2 + $3 + $4 + $5) with lines lw 2 dt 3 lc rgb "black" title "b0 + b1 + b2 + b3", \
+plot data using 1:($2 + $3 + $4 + $5) with lines lw 2 dt 3 lc rgb "black" \
+       title "b0 + b1 + b2 + b3", \
      for [i=1:4] data using 1:(column(i + 1)) with lines lw 2.5 dt dash[i] lc rgb colour[i] \
        title sprintf("b%d (%s)", i - 1, "ABCD"[i:i]), \
      for [i=1:4] data every ::0::0 using 1:(column(i + 1)) with points pt 7 ps 1.3 \
