@@ -195,7 +195,13 @@ function fitDrawingToCanvas(entries) {
   }
 }
 if (window.ResizeObserver) {
-  new ResizeObserver(fitDrawingToCanvas).observe(canvas);
+  // Watching the size in device pixels also hears of zoom and of a move to a sharper screen.
+  var observer = new ResizeObserver(fitDrawingToCanvas);
+  try {
+    observer.observe(canvas, {box: 'device-pixel-content-box'});
+  } catch (error) {
+    observer.observe(canvas);
+  }
 } else {
   window.addEventListener('resize', function () {
     fitDrawingToCanvas();
