@@ -327,6 +327,23 @@ class WebPage(InChromium):
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
+    def test_the_docs_page_fits_a_phone_and_leads_back_at_its_end(self):
+        try:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            self.driver.get(URL + "how-it-works.html")
+            self.assertLessEqual(self.script("return document.documentElement.scrollWidth;"), 390)
+            tops = self.script("return [...document.querySelectorAll('figure')]"
+                               ".map(f => f.getBoundingClientRect().top);")
+            self.assertEqual(len(tops), 3, "the three level frames")
+            self.assertEqual(len(set(tops)), 3, "one above the other")
+            links = self.driver.find_elements(By.CSS_SELECTOR, "a[href='index.html']")
+            self.assertEqual(len(links), 2, "a link back at the top and at the end")
+            self.assertEqual(self.script("return [...document.body.querySelectorAll('*')]"
+                                         ".pop().getAttribute('href');"), "index.html")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def check_fits(self, width, height):
         """Nothing scrolls sideways; the status and the buttons are in view; the buttons are big
         enough for a finger, apart and named by what they show; the drawing buffer has the
