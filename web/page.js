@@ -71,6 +71,9 @@ var Module = {
   },
   // After main: the window exists and GLUT's loop is waiting for events.
   postRun: [function () {
+    if (Module.noInitialRun) {
+      return;
+    }
     running = true;
     fitDrawingToCanvas();
     sayLevel();
@@ -226,16 +229,15 @@ canvas.addEventListener('webglcontextrestored', function () {
   showProblem(problems.restored, true);
 });
 
-// The program starts only where it can draw.
+// The program, loaded by the page next, starts only where it can draw.
+function programNotLoaded(script) {
+  showProblem(problems.notLoaded(script.getAttribute('src')), true);
+}
+
 if (webglAvailable()) {
-  var program = document.createElement('script');
-  program.src = 'bspline_viewer.js';
-  program.onerror = function () {
-    showProblem(problems.notLoaded('bspline_viewer.js'), true);
-  };
   statusLine.textContent = 'The viewer is starting.';
-  document.body.appendChild(program);
   canvas.focus();
 } else {
+  Module.noInitialRun = true;
   showProblem(problems.noWebGL, false);
 }
