@@ -485,8 +485,9 @@ class InFirefox(BrowserTest):
 
 
 def count_methods(methods, result):
-    """How many of the test `methods` (their ids) there are and how many failed: a method fails once however many of its subtests fail, and
-    every method of a class whose set-up or tear-down failed fails; neither count is below 0."""
+    """How many of the test `methods` (their ids) there are and how many failed: a method fails
+    once however many of its subtests fail, and every method of a class whose set-up or
+    tear-down failed fails; so neither count can go below 0."""
     failed = set()
     for test, _ in result.failures + result.errors:
         owner = getattr(test, "test_case", test)  # a subtest's method

@@ -26,8 +26,9 @@ xdotool windowsize --sync "$id" "$width" "$height"
 previous=""
 for attempt in $(seq 50); do
   import -window "$id" "$work/$attempt.png"
-  if [ "$(identify -format %wx%h "$work/$attempt.png")" = "${width}x$height" ] &&
-    [ -n "$previous" ] && compare -metric AE "$previous" "$work/$attempt.png" null: 2>/dev/null; then
+  capture="$work/$attempt.png"
+  if [ "$(identify -format %wx%h "$capture")" = "${width}x$height" ] && [ -n "$previous" ] &&
+    compare -metric AE "$previous" "$capture" null: 2>/dev/null; then
     cp "$work/$attempt.png" "$output"
     exit 0
   fi
