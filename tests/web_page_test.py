@@ -245,7 +245,7 @@ class WebPage(InChromium):
         self.wait_until(lambda: "graphics away" in self.page.problem())
         self.assertFalse(self.page.canvas.is_displayed())
         self.script("window.loseContext.restoreContext();")
-        self.wait_until(lambda: "reload the page" in self.page.problem())
+        self.wait_until(lambda: "graphics are back" in self.page.problem())
         self.driver.find_element(By.ID, "reload").click()
         deadline = time.monotonic() + 10
         while True:
@@ -478,10 +478,31 @@ class InFirefox(BrowserTest):
         self.firefox.wait_for(lambda: str(self.firefox.execute(
             "return location.pathname;")).endswith("/how-it-works.html"))
 
+    def test_a_lost_context_says_so_and_its_return_offers_a_reload(self):
+        self.firefox.execute("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
+                             "window.loseContext.loseContext(); return true;")
+        self.firefox.wait_for(lambda: "graphics away" in self.firefox.problem())
+        self.assertTrue(self.firefox.execute("return canvas.hidden;"))
+        self.firefox.execute("window.loseContext.restoreContext(); return true;")
+        self.firefox.wait_for(lambda: "graphics are back" in self.firefox.problem())
+        self.assertFalse(self.firefox.execute("return document.getElementById('reload').hidden;"))
+
     def test_opened_as_a_file_draws_the_linux_frame(self):
         self.firefox.open(FILE_URL)
         self.assertFrameMatchesLinux(self.firefox.save_canvas, 20)
         self.assertEqual(self.firefox.press("+"), 106)
+
+
+class InFirefoxWithoutWebGL(unittest.TestCase):
+    def test_says_what_is_wrong_and_what_to_try(self):
+        firefox = Firefox({"webgl.disabled": True})
+        try:
+            firefox.call("WebDriver:Navigate", {"url": URL})
+            firefox.wait_for(lambda: "WebGL" in firefox.problem())
+            self.assertIn("another browser", firefox.problem())
+            self.assertTrue(firefox.execute("return canvas.hidden;"))
+        finally:
+            firefox.quit()
 
 
 def count_methods(methods, result):

@@ -55,11 +55,13 @@ def free_port():
 
 
 class Firefox:
-    def __init__(self):
+    def __init__(self, preferences=None):
+        """Starts Firefox with PREFERENCES and `preferences` (WebGL turned off, say)."""
         self.profile = tempfile.mkdtemp()
         port = free_port()
         with open(os.path.join(self.profile, "user.js"), "w") as f:
-            for name, value in {**PREFERENCES, "marionette.port": port}.items():
+            for name, value in {**PREFERENCES, **(preferences or {}),
+                                "marionette.port": port}.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         self.process = subprocess.Popen(
             ["firefox-esr", "--marionette", "--no-remote", "--profile", self.profile],
@@ -150,6 +152,11 @@ class Firefox:
 
     def status(self):
         return self.execute("return document.getElementById('status').textContent;")
+
+    def problem(self):
+        """The message the page shows when it cannot draw; "" when it shows none."""
+        return self.execute("const p = document.getElementById('problem');"
+                            "return p.hidden ? '' : p.textContent;")
 
     def wait_for(self, condition, seconds=10):
         deadline = time.monotonic() + seconds
