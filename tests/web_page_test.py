@@ -210,6 +210,18 @@ class WebPage(InChromium):
             self.assertLess(time.monotonic(), deadline, self.driver.current_url)
             time.sleep(0.05)
 
+    def test_full_screen_draws_at_the_screen_size_and_back(self):
+        self.page.click("fullscreen")
+        self.wait_until(lambda: self.script("return document.fullscreenElement === canvas;"),
+                        "the canvas in full screen")
+        screen = self.script("return [innerWidth, innerHeight];")
+        self.wait_until(lambda: self.script("return [canvas.width, canvas.height];") == screen,
+                        f"a drawing buffer of {screen}")
+        self.assertEqual(self.page.curve_vertices(), 101)
+        self.script("document.exitFullscreen();")
+        self.wait_until(lambda: self.script("return [canvas.width, canvas.height];") == [640, 480],
+                        "the drawing buffer back at 640 by 480")
+
     def test_focus_outlines_stand_out_at_3_to_1(self):
         background = self.script("return getComputedStyle(document.body).backgroundColor;")
         for element in ("canvas", "more", "a"):
