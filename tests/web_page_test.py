@@ -377,8 +377,14 @@ class WebPage(InChromium):
         css = self.script("return canvas.getBoundingClientRect().toJSON();")
         self.assertAlmostEqual(css["width"] / css["height"], 4 / 3, delta=0.01)
         self.wait_until(lambda: abs(self.script("return canvas.width;") - css["width"] * 3) < 1.5,
-                        f"a drawing buffer of {css['width']} CSS px times 3")
+                        f"a drawing buffer of {css['width']} CSS px times 3, not "
+                        f"{self.script('return [canvas.width, canvas.height];')}")
         self.assertAlmostEqual(self.script("return canvas.height;"), css["height"] * 3, delta=1.5)
+        # Some versions of Emscripten's GLUT set the buffer to the CSS size on a resize.
+        self.script("Module._resizeWindow(canvas.clientWidth, canvas.clientHeight);"
+                    "window.dispatchEvent(new Event('resize'));")
+        self.wait_until(lambda: abs(self.script("return canvas.width;") - css["width"] * 3) < 1.5,
+                        "the drawing buffer in device pixels again after a resize")
 
     def swipe_on_canvas(self):
         box = self.script("return canvas.getBoundingClientRect().toJSON();")

@@ -205,11 +205,14 @@ if (window.ResizeObserver) {
   } catch (error) {
     observer.observe(canvas);
   }
-} else {
-  window.addEventListener('resize', function () {
+}
+// Newer versions of Emscripten's GLUT set the buffer to the canvas's size in CSS pixels when the
+// window is resized; the fit comes after theirs.
+window.addEventListener('resize', function () {
+  requestAnimationFrame(function () {
     fitDrawingToCanvas();
   });
-}
+});
 
 var fullscreen = document.getElementById('fullscreen');
 if (document.fullscreenEnabled && canvas.requestFullscreen) {
