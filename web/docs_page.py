@@ -26,13 +26,15 @@ def fit_table(match):
     if "<img" not in table:
         return (f'<div class="scroll" tabindex="0" role="region" aria-label="table, scrolls '
                 f'sideways on a narrow screen">{table}</div>')
-    rows = re.findall(r"<tr>(.*?)</tr>", table, re.S)
+    header, *rows = re.findall(r"<tr>(.*?)</tr>", table, re.S)
     figures = "".join(f"<figure>{picture}<figcaption>{caption}</figcaption></figure>"
-                      for caption, picture in zip(cells("th", rows[0]), cells("td", rows[1])))
+                      for row in rows
+                      for caption, picture in zip(cells("th", header), cells("td", row)))
     return f'<div class="figures">{figures}</div>'
 
 
 body = re.sub(r"<table>.*?</table>", fit_table, body, flags=re.S)
+back = '<p><a href="index.html">Back to the viewer</a></p>'  # at the top, and at the end
 with open(target, "w", encoding="utf-8") as f:
     f.write(f"""<!DOCTYPE html>
 <html lang="en">
@@ -53,9 +55,9 @@ with open(target, "w", encoding="utf-8") as f:
 </style>
 </head>
 <body>
-<p><a href="index.html">Back to the viewer</a></p>
+{back}
 {body}
-<p><a href="index.html">Back to the viewer</a></p>
+{back}
 </body>
 </html>
 """)
