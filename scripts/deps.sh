@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those missing.
-# Usage: deps.sh run|test|web   (deps.sh --list run|test|web prints them instead)
-#   run:  what building and starting the viewer needs
-#   test: that, plus the test, benchmark, packaging and headless-display tools
-#   web:  what building the web page needs (emscripten; python3-markdown for its docs page),
-#         and testing it in headless Chromium (libegl1, which chromium does not pull in, lets
-#         it draw WebGL on Mesa) and in Firefox
+# Usage: deps.sh run|test|web|web-test   (deps.sh --list ... prints them instead)
+#   run:      what building and starting the viewer needs
+#   test:     that, plus the test, benchmark, packaging and headless-display tools
+#   web:      what building and serving the web page needs (emscripten; python3-markdown for
+#             its docs page)
+#   web-test: that, plus testing it in headless Chromium (libegl1, which chromium does not pull
+#             in, lets it draw WebGL on Mesa) and in Firefox, and the web benchmark
 # Run by the other scripts, and by anyone who wants the list (--list).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -14,8 +15,9 @@ run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mes
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
-web_packages=(cmake make emscripten python3-markdown chromium chromium-driver python3-selenium
-  libegl1 libgl1-mesa-dri imagemagick firefox-esr xvfb unzip)
+web_packages=(cmake make emscripten python3-markdown)
+web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa-dri imagemagick
+  firefox-esr xvfb xdotool unzip)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then
@@ -26,8 +28,9 @@ case "${1:-}" in
   run) $action "${run_packages[@]}" ;;
   test) $action "${run_packages[@]}" "${test_packages[@]}" ;;
   web) $action "${web_packages[@]}" ;;
+  web-test) $action "${web_packages[@]}" "${web_test_packages[@]}" ;;
   *)
-    echo "usage: $0 [--list] run|test|web" >&2
+    echo "usage: $0 [--list] run|test|web|web-test" >&2
     exit 2
     ;;
 esac

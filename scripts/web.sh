@@ -7,8 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
+port="${1:-8000}"
+# Said before anything is installed or built; serve.py says it too, should the port be taken
+# in between.
+if ! /usr/bin/python3 web/serve.py --check "$port"; then
+  echo "Port $port is in use by another program; choose another: ./scripts/web.sh PORT" >&2
+  exit 1
+fi
 ./scripts/deps.sh web
 build_preset web >/dev/null
 echo "The page is in build-web/site/; any static web host serves that folder as it is."
 echo "Open this address in a browser on this machine (Ctrl+C stops the server):"
-exec /usr/bin/python3 web/serve.py build-web/site "${1:-8000}"
+exec /usr/bin/python3 web/serve.py build-web/site "$port"

@@ -7,10 +7,6 @@
 #include "control_points.h"
 #include "glut_header.h"
 
-namespace {
-constexpr std::uint32_t minimumLevelOfDetail = 2;
-}
-
 void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
   if (key == '+') {
     // Wrapping to 0 would break the floor of 2 that the sampler relies on.

@@ -5,6 +5,7 @@ docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub
 Markdown's static pictures of the same ideas and hides the markers.
 Usage: docs_page.py INPUT.md OUTPUT.html"""
 import html
+import re
 import sys
 
 import markdown
@@ -60,6 +61,28 @@ for name in live:
     body = body.replace(f"<!-- live: {name} -->", LIVE[name])
 scripts = ('<script src="docs_figures.js"></script>\n<script src="docs_figures_page.js"></script>'
            if live else "")
+
+
+def cells(tag, row_html):
+    return re.findall(rf"<{tag}[^>]*>(.*?)</{tag}>", row_html, re.S)
+
+
+def fit_table(match):
+    """A table of pictures becomes a row of captioned figures that stack on a narrow screen;
+    any other table scrolls sideways inside itself instead of the page."""
+    table = match.group(0)
+    if "<img" not in table:
+        return (f'<div class="scroll" tabindex="0" role="region" aria-label="table, scrolls '
+                f'sideways on a narrow screen">{table}</div>')
+    header, *rows = re.findall(r"<tr>(.*?)</tr>", table, re.S)
+    figures = "".join(f"<figure>{picture}<figcaption>{caption}</figcaption></figure>"
+                      for row in rows
+                      for caption, picture in zip(cells("th", header), cells("td", row)))
+    return f'<div class="figures">{figures}</div>'
+
+
+body = re.sub(r"<table>.*?</table>", fit_table, body, flags=re.S)
+back = '<p><a href="index.html">Back to the viewer</a></p>'  # at the top, and at the end
 with open(target, "w", encoding="utf-8") as f:
     f.write(f"""<!DOCTYPE html>
 <html lang="en">
@@ -67,18 +90,24 @@ with open(target, "w", encoding="utf-8") as f:
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>{html.escape(title)}</title>
+<link rel="icon" href="favicon.svg" type="image/svg+xml">
 <style>
   body {{ max-width: 50em; margin: 1em auto; padding: 0 1em; font: 16px/1.5 sans-serif; }}
-  img {{ max-width: 100%; }}
+  img {{ max-width: 100%; height: auto; }}
   table {{ border-collapse: collapse; }}
+  .scroll {{ overflow-x: auto; }}
+  .figures {{ display: flex; flex-wrap: wrap; gap: 1em; }}
+  .figures figure {{ flex: 1 1 14em; margin: 0; }}
+  a:focus-visible, .scroll:focus-visible {{ outline: 3px solid #1a5fb4; outline-offset: 2px; }}
   td, th {{ border: 1px solid #ccc; padding: 0.2em 0.5em; }}
 </style>
 <link rel="stylesheet" href="docs_figures.css">
 </head>
 <body>
-<p><a href="index.html">Back to the viewer</a></p>
+{back}
 {body}
 {scripts}
+{back}
 </body>
 </html>
 """)

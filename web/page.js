@@ -1,10 +1,59 @@
-// The page around the viewer: the canvas it draws on, the console it may write to, and two
-// buttons for people without a keyboard, which press the same keys as the keyboard does.
+// The page around the viewer: it starts the program on the canvas, keeps the keyboard working as
+// on any page, says the level the program draws at, sizes the drawing to the screen's pixels,
+// gives touch screens buttons that repeat while held, and says in the page what is wrong when the
+// curve cannot be drawn.
 'use strict';
 
 var canvas = document.getElementById('canvas');
+var statusLine = document.getElementById('status');
 
-// The fixed-function emulation announces itself on start-up; the program itself writes nothing.
+var problems = {
+  noWebGL: 'This browser cannot draw the curve: WebGL, the way web pages draw with the ' +
+      'graphics card, is turned off or not available here. Try turning on hardware ' +
+      "acceleration (or WebGL) in the browser's settings, or open the page in another browser.",
+  lost: 'The drawing has stopped: the browser took the graphics away from this page, as it ' +
+      'does when the graphics driver restarts or too many pages draw at once. It usually ' +
+      'comes back by itself in a moment; if it does not, reload the page.',
+  restored: 'The graphics are back, but the viewer has to start again to draw: reload the page.',
+  notLoaded: function (file) {
+    return 'Part of the page, ' + file + ', did not load, so the curve cannot be drawn. ' +
+        'Reload the page. If you unpacked the page\'s ZIP, keep all its files together in ' +
+        'one folder.';
+  },
+  stopped: function (reason) {
+    return 'The viewer stopped with an error (' + reason + '). Reload the page; if that does ' +
+        'not help, try another browser.';
+  },
+};
+
+var running = false;
+
+// Shows what went wrong in place of the viewer; the keys and buttons are of no use then.
+function showProblem(text, offerReload) {
+  running = false;
+  document.getElementById('problem-text').textContent = text;
+  document.getElementById('reload').hidden = !offerReload;
+  document.getElementById('problem').hidden = false;
+  Array.prototype.forEach.call(document.querySelectorAll('.needs-script'), function (element) {
+    element.hidden = true;
+  });
+}
+
+document.getElementById('reload').addEventListener('click', function () {
+  location.reload();
+});
+
+function webglAvailable() {
+  try {
+    var probe = document.createElement('canvas');
+    return Boolean(window.WebGLRenderingContext && probe.getContext('webgl'));
+  } catch (error) {
+    return false;
+  }
+}
+
+// The fixed-function emulation announces itself on start-up; the program itself writes nothing,
+// so anything else it writes is worth seeing.
 var emulationNotice = /^WARNING: using emscripten GL (emulation|immediate mode emulation)/;
 
 var Module = {
@@ -17,18 +66,181 @@ var Module = {
       console.error(text);
     }
   },
+  onAbort: function (what) {
+    showProblem(problems.stopped(String(what)), true);
+  },
+  // After main: the window exists and GLUT's loop is waiting for events.
+  postRun: [function () {
+    if (Module.noInitialRun) {
+      return;
+    }
+    running = true;
+    fitDrawingToCanvas();
+    sayLevel();
+  }],
 };
 
-function press(key) {
-  window.dispatchEvent(new KeyboardEvent('keydown', {key: key, bubbles: true}));
-  window.dispatchEvent(new KeyboardEvent('keyup', {key: key, bubbles: true}));
-  canvas.focus();
+window.addEventListener('error', function (event) {
+  showProblem(problems.stopped(event.message), true);
+});
+
+// The level, read from the program itself after every key.
+function sayLevel() {
+  if (!running) {
+    return;
+  }
+  var level = Module._currentLevelOfDetail();
+  var text = 'Level ' + level + ': ' + Module._currentCurveVertexCount() + ' vertices';
+  if (level === Module._lowestLevelOfDetail()) {
+    text += ", the fewest ('-' goes no lower)";
+  }
+  if (statusLine.textContent !== text) {
+    statusLine.textContent = text;
+  }
 }
 
-document.getElementById('more').addEventListener('click', function () {
-  press('+');
+// The keyboard. Emscripten's GLUT listens on the window and blocks the default action of every
+// key it hands the program, which trapped Tab and stopped Enter and Space on links and buttons.
+// This listener runs before GLUT's: '+' and '-' reach the program anywhere on the page; on the
+// canvas every other key does too, as in the desktop window, but Tab; elsewhere the other keys
+// are left to the browser.
+function isLevelKey(event) {
+  return (event.key === '+' || event.key === '-') && !event.ctrlKey && !event.altKey &&
+      !event.metaKey;
+}
+
+window.addEventListener('keydown', function (event) {
+  if (!event.isTrusted || isLevelKey(event)) {
+    return;  // the buttons' own presses, and the level keys
+  }
+  if (running && document.activeElement === canvas && event.key !== 'Tab') {
+    return;
+  }
+  event.stopImmediatePropagation();
+}, true);
+window.addEventListener('keydown', sayLevel);
+
+// GLUT turns touches on the canvas into mouse events, in listeners the browser makes passive, so
+// each touch logged an error. The program takes no mouse input: its touches stay the browser's.
+['touchstart', 'touchmove', 'touchend'].forEach(function (type) {
+  window.addEventListener(type, function (event) {
+    if (event.target === canvas) {
+      event.stopImmediatePropagation();
+    }
+  }, {capture: true, passive: true});
 });
-document.getElementById('fewer').addEventListener('click', function () {
-  press('-');
+
+// The buttons press the same keys as the keyboard does, and repeat while held, as a held key does.
+var repeatDelay = 400;  // ms, as a keyboard's usual auto-repeat
+var repeatInterval = 60;
+
+function press(key) {
+  if (!running) {
+    return;
+  }
+  window.dispatchEvent(new KeyboardEvent('keydown', {key: key, bubbles: true}));
+  window.dispatchEvent(new KeyboardEvent('keyup', {key: key, bubbles: true}));
+  sayLevel();
+}
+
+function repeatWhileHeld(button, key) {
+  var delay = null;
+  var repeat = null;
+  function stop() {
+    clearTimeout(delay);
+    clearInterval(repeat);
+    delay = repeat = null;
+  }
+  button.addEventListener('pointerdown', function (event) {
+    if (event.button !== 0) {
+      return;
+    }
+    stop();
+    press(key);
+    delay = setTimeout(function () {
+      repeat = setInterval(press, repeatInterval, key);
+    }, repeatDelay);
+  });
+  ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
+    button.addEventListener(type, stop);
+  });
+  // A click from the keyboard (Enter, Space) or a screen reader comes without a pointer press.
+  button.addEventListener('click', function (event) {
+    if (event.detail === 0) {
+      press(key);
+    }
+  });
+  button.addEventListener('contextmenu', function (event) {
+    event.preventDefault();  // a long touch repeats; it opens no menu
+  });
+}
+repeatWhileHeld(document.getElementById('more'), '+');
+repeatWhileHeld(document.getElementById('fewer'), '-');
+
+// The drawing buffer follows the canvas's size on screen in device pixels, and the program's own
+// reshape runs at that size, so lines are one device pixel wide, as on the desktop.
+function fitDrawingToCanvas(entries) {
+  if (!running) {
+    return;
+  }
+  var width, height;
+  var box = entries && entries[0].devicePixelContentBoxSize;
+  if (box) {
+    width = box[0].inlineSize;
+    height = box[0].blockSize;
+  } else {
+    var rect = canvas.getBoundingClientRect();
+    width = Math.round(rect.width * (window.devicePixelRatio || 1));
+    height = Math.round(rect.height * (window.devicePixelRatio || 1));
+  }
+  if (width > 0 && height > 0 && (width !== canvas.width || height !== canvas.height)) {
+    Module._resizeWindow(width, height);
+  }
+}
+if (window.ResizeObserver) {
+  // Watching the size in device pixels also hears of zoom and of a move to a sharper screen.
+  var observer = new ResizeObserver(fitDrawingToCanvas);
+  try {
+    observer.observe(canvas, {box: 'device-pixel-content-box'});
+  } catch (error) {
+    observer.observe(canvas);
+  }
+}
+// Newer versions of Emscripten's GLUT set the buffer to the canvas's size in CSS pixels when the
+// window is resized; the fit comes after theirs.
+window.addEventListener('resize', function () {
+  requestAnimationFrame(function () {
+    fitDrawingToCanvas();
+  });
 });
-canvas.focus();
+
+var fullscreen = document.getElementById('fullscreen');
+if (document.fullscreenEnabled && canvas.requestFullscreen) {
+  fullscreen.hidden = false;
+  fullscreen.addEventListener('click', function () {
+    canvas.requestFullscreen().then(function () {
+      canvas.focus();
+    }, function () {});
+  });
+}
+
+canvas.addEventListener('webglcontextlost', function (event) {
+  event.preventDefault();  // asks the browser to give the context back
+  showProblem(problems.lost, true);
+});
+canvas.addEventListener('webglcontextrestored', function () {
+  showProblem(problems.restored, true);
+});
+
+// The program, loaded by the page next, starts only where it can draw.
+function programNotLoaded(script) {
+  showProblem(problems.notLoaded(script.getAttribute('src')), true);
+}
+
+if (webglAvailable()) {
+  statusLine.textContent = 'The viewer is starting.';
+  canvas.focus();
+} else {
+  Module.noInitialRun = true;
+  showProblem(problems.noWebGL, false);
+}

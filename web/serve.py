@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Serves one folder, the web page's site, on 127.0.0.1 only, with the types browsers want
-(application/wasm above all). Prints the address once it listens.
-Usage: serve.py SITE_DIR [PORT]   (port 0, the default, takes any free one)"""
+"""Serves one folder, the web page's site, on 127.0.0.1 only, with the types browsers want and
+the text files (HTML, JavaScript, SVG) compressed with gzip for browsers that accept it. Prints
+the address once it listens.
+Usage: serve.py SITE_DIR [PORT]   (port 0, the default, takes any free one)
+       serve.py --check PORT      (status 0 when PORT is free on 127.0.0.1, else 1)
+A port that is taken ends it with one line and status 1."""
 import functools
+import gzip
 import http.server
+import os
+import socket
 import sys
 
-site = sys.argv[1]
-port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+ADDRESS = "127.0.0.1"
+COMPRESSED = (".html", ".js", ".svg")
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -17,16 +23,83 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript; charset=utf-8",
         ".wasm": "application/wasm",
         ".png": "image/png",
+        ".svg": "image/svg+xml",
     }
+
+    compressed = {}  # path -> (modification time, its gzip), made once per version of a file
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        if (not path.endswith(COMPRESSED) or not os.path.isfile(path)
+                or "gzip" not in self.headers.get("Accept-Encoding", "")):
+            return super().send_head()
+        body = self.gzipped(path)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return Body(body)
+
+    @classmethod
+    def gzipped(cls, path):
+        modified = os.stat(path).st_mtime_ns
+        if cls.compressed.get(path, (None,))[0] != modified:
+            with open(path, "rb") as f:
+                cls.compressed[path] = (modified, gzip.compress(f.read(), compresslevel=9))
+        return cls.compressed[path][1]
 
     def log_message(self, format, *args):  # quiet: the address is all a user needs
         pass
 
 
-handler = functools.partial(SiteHandler, directory=site)
-with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
-    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
+class Body:
+    """What send_head hands do_GET to copy out: the compressed file, read whole."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def read(self, size=-1):
+        data, self.data = self.data, b""
+        return data
+
+    def close(self):
         pass
+
+
+class SiteServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that leaves or reloads in the middle of a reply is no fault of the server's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
+def port_free(port):
+    with socket.socket() as probe:
+        try:
+            probe.bind((ADDRESS, port))
+        except OSError:
+            return False
+    return True
+
+
+def serve(site, port):
+    handler = functools.partial(SiteHandler, directory=site)
+    try:
+        server = SiteServer((ADDRESS, port), handler)
+    except OSError as error:
+        sys.exit(f"serve.py: cannot listen on {ADDRESS}:{port}: {error.strerror}")
+    with server:
+        print(f"http://{ADDRESS}:{server.server_address[1]}/", flush=True)
+        try:
+            server.serve_forever()
+        except KeyboardInterrupt:
+            pass
+
+
+if sys.argv[1] == "--check":
+    sys.exit(0 if port_free(int(sys.argv[2])) else 1)
+serve(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 0)

@@ -31,13 +31,17 @@ GL_POINTS = 0
 GL_LINE_STRIP = 3
 
 
-def start_chromium():
+def start_chromium(scale=1, flags=(), prefs=None):
+    """Headless Chromium at device scale `scale`, with extra command-line `flags` and profile
+    `prefs` (JavaScript turned off, say)."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless=new", "--no-sandbox", "--use-angle=gl-egl",
                  "--ignore-gpu-blocklist", "--window-size=1000,800",
-                 "--force-device-scale-factor=1"):
+                 f"--force-device-scale-factor={scale}", *flags):
         options.add_argument(flag)
+    if prefs:
+        options.add_experimental_option("prefs", prefs)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -48,11 +52,12 @@ def start_chromium():
 class Page:
     """The viewer's page, loaded afresh, with what it drew."""
 
-    def __init__(self, driver, url):
+    def __init__(self, driver, url, draws=True):
         self.driver = driver
         driver.get(url)
         self.canvas = driver.find_element(By.ID, "canvas")
-        self.wait_for_frames(1, since=0)
+        if draws:
+            self.wait_for_frames(1, since=0)
 
     def draw_calls(self):
         return self.driver.execute_script("return window.drawCalls;")
@@ -91,6 +96,18 @@ class Page:
             ActionChains(self.driver).send_keys(key).perform()
             self.wait_for_frames(1, since=drawn)
 
+    def type(self, *keys):
+        """Types keys as a user would, waiting for no frame: keys that only move the focus.
+        A key of several characters is a chord: Keys.SHIFT + Keys.TAB holds Shift around Tab."""
+        chain = ActionChains(self.driver)
+        for key in keys:
+            for held in key[:-1]:
+                chain.key_down(held)
+            chain.send_keys(key[-1])
+            for held in reversed(key[:-1]):
+                chain.key_up(held)
+        chain.perform()
+
     def press_raw(self, key, code, key_code, shift=False):
         """Types `key` as a keyboard would send it from physical key `code`, with the legacy
         `key_code` that browser or keyboard layout gives it (CDP Input.dispatchKeyEvent)."""
@@ -111,6 +128,29 @@ class Page:
 
     def console(self):
         return [entry["message"] for entry in self.driver.get_log("browser")]
+
+    def status(self):
+        return self.driver.find_element(By.ID, "status").text
+
+    def problem(self):
+        """The message the page shows when it cannot draw; "" when it shows none."""
+        problem = self.driver.find_element(By.ID, "problem")
+        return problem.text if problem.is_displayed() else ""
+
+    def focused(self):
+        """The id of the element that has the focus, or its tag name when it has no id."""
+        return self.driver.execute_script(
+            "const e = document.activeElement; return e.id || e.tagName.toLowerCase();")
+
+
+def contrast(first, second):
+    """WCAG's contrast ratio between two CSS colours given as "rgb(r, g, b)" or "rgba(...)"."""
+    def luminance(colour):
+        channels = [int(c) / 255 for c in colour[colour.index("(") + 1:-1].split(",")[:3]]
+        linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    lighter, darker = sorted((luminance(first), luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
 
 
 def differing_pixels(a, b, fuzz="1%"):

@@ -42,6 +42,7 @@ PREFERENCES = {
     "toolkit.telemetry.reportingpolicy.firstRun": False,
     "extensions.update.enabled": False,
     "browser.shell.checkDefaultBrowser": False,
+    "toolkit.shutdown.fastShutdownStage": 3,
 }
 
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"  # how WebDriver names an element reference
@@ -54,11 +55,13 @@ def free_port():
 
 
 class Firefox:
-    def __init__(self):
+    def __init__(self, preferences=None):
+        """Starts Firefox with PREFERENCES and `preferences` (WebGL turned off, say)."""
         self.profile = tempfile.mkdtemp()
         port = free_port()
         with open(os.path.join(self.profile, "user.js"), "w") as f:
-            for name, value in {**PREFERENCES, "marionette.port": port}.items():
+            for name, value in {**PREFERENCES, **(preferences or {}),
+                                "marionette.port": port}.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         self.process = subprocess.Popen(
             ["firefox-esr", "--marionette", "--no-remote", "--profile", self.profile],
@@ -131,15 +134,51 @@ class Firefox:
         with open(path, "wb") as f:
             f.write(base64.b64decode(picture["value"]))
 
+    def type(self, *keys):
+        """Types keys as a user would, waiting for no frame: keys that only move the focus."""
+        actions = []
+        for key in keys:
+            pressed = list(key)  # Keys.SHIFT + Keys.TAB: Shift held around Tab
+            actions += [{"type": "keyDown", "value": k} for k in pressed]
+            actions += [{"type": "keyUp", "value": k} for k in reversed(pressed)]
+        self.call("WebDriver:PerformActions", {"actions": [{"type": "key", "id": "keyboard",
+                  "actions": actions}]})
+        self.call("WebDriver:ReleaseActions")
+
+    def focused(self):
+        """The id of the element that has the focus, or its tag name when it has no id."""
+        return self.execute(
+            "const e = document.activeElement; return e.id || e.tagName.toLowerCase();")
+
+    def status(self):
+        return self.execute("return document.getElementById('status').textContent;")
+
+    def problem(self):
+        """The message the page shows when it cannot draw; "" when it shows none."""
+        return self.execute("const p = document.getElementById('problem');"
+                            "return p.hidden ? '' : p.textContent;")
+
+    def wait_for(self, condition, seconds=10):
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError("waited in vain")
+            time.sleep(0.05)
+
     def quit(self):
+        """Quits Firefox with the session still open: once the session is deleted, Firefox ESR
+        answers Marionette:Quit with "invalid session id" and stays. A Firefox that has not
+        quit within 5 s fails the run, after it is killed."""
         try:
-            self.call("WebDriver:DeleteSession")
             self.call("Marionette:Quit")
         except (AssertionError, OSError):
             pass
         try:
-            self.process.wait(timeout=20)
+            self.process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+            raise AssertionError("Firefox did not quit on Marionette:Quit")
+        finally:
+            self.socket.close()
+            shutil.rmtree(self.profile, ignore_errors=True)

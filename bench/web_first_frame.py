@@ -1,0 +1,121 @@
+"""How long the web page takes to its first drawn frame, beside a trivial page that only clears
+a WebGL canvas, in the same headless Chromium: on loopback, and through Chromium's emulation of
+a slow link. Each page is loaded afresh with the cache off, the two interleaved, five times
+each; the figure is the median of the time from the start of navigation to the WebGL call that
+completes the first frame (the viewer's GL_POINTS, the trivial page's clear).
+Usage: web_first_frame.py SITE_DIR   (run by scripts/bench_web.sh)"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
+from browser import start_chromium  # noqa: E402
+
+RUNS = 5
+# (name, round trip added in ms, bytes a second down and up); None: loopback as it is.
+LINKS = [("loopback", None), ("150 ms, 200 KB/s", (150, 200_000))]
+
+# Notes the moment of the first frame's last WebGL call, before the page's own scripts run.
+FIRST_FRAME = """
+window.firstFrame = null;
+for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+  if (!type) continue;
+  const clear = type.prototype.clear, drawArrays = type.prototype.drawArrays;
+  const drawElements = type.prototype.drawElements;
+  function note(drawn) {
+    if (window.firstFrame === null && drawn) window.firstFrame = performance.now();
+  }
+  type.prototype.clear = function () {
+    const result = clear.apply(this, arguments);
+    note(this.canvas.dataset.trivial !== undefined);
+    return result;
+  };
+  type.prototype.drawArrays = function (mode) {
+    const result = drawArrays.apply(this, arguments);
+    note(mode === 0);
+    return result;
+  };
+  type.prototype.drawElements = function (mode) {
+    const result = drawElements.apply(this, arguments);
+    note(mode === 0);
+    return result;
+  };
+}
+"""
+
+TRIVIAL = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>trivial</title></head>
+<body><canvas data-trivial width="640" height="480"></canvas>
+<script>
+const gl = document.querySelector('canvas').getContext('webgl');
+requestAnimationFrame(() => { gl.clearColor(0, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); });
+</script></body></html>
+"""
+
+
+def first_frame(driver, url):
+    driver.get(url)
+    deadline = time.monotonic() + 60
+    while (moment := driver.execute_script("return window.firstFrame;")) is None:
+        if time.monotonic() > deadline:
+            raise SystemExit(f"no frame drawn at {url}")
+        time.sleep(0.01)
+    return moment
+
+
+def measure(driver, address):
+    pages = {"trivial page": address + "trivial.html", "viewer": address}
+    figures = {}
+    for link, conditions in LINKS:
+        if conditions:
+            latency, rate = conditions
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": latency, "downloadThroughput": rate,
+                "uploadThroughput": rate})
+        times = {page: [] for page in pages}
+        for _ in range(RUNS):
+            for page, url in pages.items():
+                times[page].append(first_frame(driver, url))
+        figures[link] = {page: statistics.median(t) for page, t in times.items()}
+        figures[link]["all"] = times
+    return figures
+
+
+def main():
+    work = tempfile.mkdtemp()
+    server = None
+    try:
+        shutil.copytree(sys.argv[1], os.path.join(work, "site"))
+        with open(os.path.join(work, "site", "trivial.html"), "w") as f:
+            f.write(TRIVIAL)
+        serve = os.path.join(os.path.dirname(__file__), "..", "web", "serve.py")
+        server = subprocess.Popen(["/usr/bin/python3", serve, os.path.join(work, "site"), "0"],
+                                  stdout=subprocess.PIPE, text=True)
+        address = server.stdout.readline().strip()
+        driver = start_chromium()
+        try:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": FIRST_FRAME})
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+            figures = measure(driver, address)
+        finally:
+            driver.quit()
+    finally:
+        if server:
+            server.terminate()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"first drawn frame, median of {RUNS}, interleaved, ms from the start of navigation:")
+    for link, figure in figures.items():
+        viewer, trivial = figure["viewer"], figure["trivial page"]
+        runs = ", ".join(f"{t:.0f}" for t in figure["all"]["viewer"])
+        print(f"  {link}: viewer {viewer:.0f} ({runs}), trivial page {trivial:.0f}:"
+              f" {viewer / trivial:.2f} times")
+
+
+main()

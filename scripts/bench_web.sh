@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the web page and measures its first drawn frame against a trivial WebGL page in
+# headless Chromium, on loopback and through an emulated slow link (bench/web_first_frame.py);
+# then the bytes each file of the page sends, compressed as scripts/web.sh's server sends them.
+# Usage: scripts/bench_web.sh
+# Run by contributors, by hand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+./scripts/deps.sh web-test
+build_preset web >/dev/null
+site=build-web/site
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Chromium leaves its profile folders behind where it is stopped: keep them in ours.
+export TMPDIR="$work"
+/usr/bin/python3 bench/web_first_frame.py "$site"
+echo "bytes sent for the viewer's page (as it is; gzip -9):"
+total=0 packed=0
+for file in index.html page.js bspline_viewer.js favicon.svg; do
+  size=$(stat -c %s "$site/$file") gzipped=$(gzip -9c "$site/$file" | wc -c)
+  echo "  $file: $size; $gzipped"
+  total=$((total + size)) packed=$((packed + gzipped))
+done
+echo "  all: $total; $packed"
