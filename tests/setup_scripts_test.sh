@@ -225,4 +225,15 @@ case_with_display_says_it_is_invisible() {
   expect_lines 0 <(ls -A "$scratch/tmp") "files left in TMPDIR"
 }
 
+case_with_display_keeps_a_client_setting_up() {
+  command -v Xvfb >/dev/null || skip "needs Xvfb"
+  # Without -noreset, the first client to come and go resets the server, which drops the one
+  # still setting up its connection.
+  out="$scratch/out" err="$scratch/err"
+  env -u DISPLAY "$repo/scripts/with_display.sh" python3 "$repo/tests/support/x_clients.py" 20 \
+    </dev/null >"$out" 2>"$err"
+  expect_status 0 $? "clients coming and going while one sets up"
+  expect_in "$out" "20 of 20 clients that came and went were accepted; the one setting up"
+}
+
 run_case "$@"
