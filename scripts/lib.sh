@@ -230,6 +230,21 @@ zip_holds() {
   echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
 }
 
+# quietly COMMAND...: runs COMMAND with its output set aside, and shows that output, under the
+# command line, only when COMMAND fails; returns COMMAND's status. For the commands whose
+# chatter would bury the log, but whose words are the only clue when they fail.
+quietly() {
+  local log status=0
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "failed with status $status: $*" >&2
+    sed 's/^/  | /' "$log" >&2
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
 # check DESCRIPTION COMMAND...: runs COMMAND and prints "ok:" or "FAIL:" with DESCRIPTION,
 # and what COMMAND printed when it failed. A failure sets failed=1 for the caller to exit with.
 failed=0
