@@ -236,4 +236,45 @@ case_with_display_keeps_a_client_setting_up() {
   expect_in "$out" "20 of 20 clients that came and went were accepted; the one setting up"
 }
 
+case_tmp_leftovers_leave_out_what_others_own() {
+  local tmp="$scratch/tmp" mark="BSPLINE_CI_RUN=$scratch" other ours gone
+  mkdir -p "$tmp/.X11-unix" "$tmp/before"
+  chmod 1777 "$tmp/.X11-unix"
+  in_lib eval "tmp_root=$tmp; tmp_listing" && cp "$out" "$scratch/before"
+  mkdir "$tmp/held" "$tmp/ours" "$tmp/bspline-ci.$$.aBc"
+  : >"$tmp/left" >"$tmp/held/file" >"$tmp/ours/file" >"$tmp/.X11-unix/X7" >"$tmp/.X11-unix/X8"
+  # Another process holds held/file open and runs an X server's lock file; one of the run's
+  # own (its mark in its environment) holds ours/file; the server of .X8-lock has gone.
+  sleep 30 3<"$tmp/held/file" &
+  other=$!
+  env "$mark" sleep 30 3<"$tmp/ours/file" &
+  ours=$!
+  true &
+  gone=$!
+  wait "$gone"
+  printf '%10d\n' "$other" >"$tmp/.X7-lock"
+  printf '%10d\n' "$gone" >"$tmp/.X8-lock"
+  in_lib eval "tmp_root=$tmp; tmp_leftovers $scratch/before $mark"
+  expect_status 0 $? "tmp_leftovers"
+  kill "$other" "$ours"
+  printf '%s\n' "$tmp/.X11-unix/X8" "$tmp/.X8-lock" "$tmp/left" "$tmp/ours" >"$scratch/expected"
+  LC_ALL=C sort "$out" | diff "$scratch/expected" - || { echo "FAIL: leftovers, above"; fail=1; }
+}
+
+case_test_counts_add_up_or_fail() {
+  local lines wanted status
+  while IFS='|' read -r lines wanted status; do
+    printf '%b\n' "$lines" >"$scratch/log"
+    in_lib count_tests "$scratch/log"
+    expect_status "$status" $? "count_tests on: $lines"
+    expect_in "$out" "$wanted"
+  done <<'EOF'
+100% tests passed, 0 tests failed out of 57\nweb: 9 passed, 0 failed|66 passed, 0 failed|0
+93% tests passed, 4 tests failed out of 57\nweb: 8 passed, 1 failed|61 passed, 5 failed|1
+web: -5 passed, 14 failed|FAIL: not a count of tests: web: -5 passed, 14 failed|1
+web: 2 passed, seven failed|FAIL: not a count of tests: web: 2 passed, seven failed|1
+50% tests passed, 9 tests failed out of 3|FAIL: not a count of tests: 50% tests passed|1
+EOF
+}
+
 run_case "$@"
