@@ -17,15 +17,16 @@ stand_in() {
 
 # stand_ins UID SUDO: a folder of stand-in commands, put first on PATH. SUDO is none (no sudo
 # at all), refuses (sudo asks for a password it cannot get) or lets_in (no password needed).
-# The apt-get stand-in logs each call to $calls, fails for the lock $locked_times times, and
-# plans three packages, 12 MB to download.
+# dpkg-query finds installed only the packages named in $installed. The apt-get stand-in logs
+# each call to $calls, fails for the lock $locked_times times, fails with an error of its own
+# on a call naming $apt_fails (update, install), and plans three packages, 12 MB to download.
 stand_ins() {
   bin="$scratch/bin"
   calls="$scratch/apt-calls"
   mkdir -p "$bin"
   : >"$calls"
   stand_in id "[ \"\$1\" = -u ] && { echo $1; exit 0; }" 'exec /usr/bin/id "$@"'
-  stand_in dpkg-query 'exit 1'
+  stand_in dpkg-query 'case " $installed " in *" $3 "*) echo "install ok installed" ;; *) exit 1 ;; esac'
   cat >"$bin/apt-get" <<EOF
 #!/bin/bash
 echo "\$*" >>"$calls"
@@ -34,6 +35,10 @@ if [ "\$(grep -c . "$calls")" -le "\${locked_times:-0}" ]; then
   echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
   exit 100
 fi
+case "\$*" in
+  -s\ install* | *--print-uris*) ;;
+  "\${apt_fails:-none}"*) echo "E: planted failure of apt-get \$*" >&2; exit 100 ;;
+esac
 case "\$*" in
   *-s\ install*) printf 'Inst a (1 x)\nInst b (1 x)\nInst c (1 x)\n' ;;
   *--print-uris*) printf "'http://x/a.deb' a.deb 5000000 SHA256:0\n'http://x/b.deb' b.deb 7000000 SHA256:0\n" ;;
@@ -48,10 +53,11 @@ EOF
   # Only the stand-ins and the plain tools the scripts use, so that no real sudo is found.
   tools="$scratch/tools"
   mkdir -p "$tools"
-  for tool in bash sh cat rm mktemp grep sleep awk env sed head tr dirname true wc; do
+  for tool in bash sh cat rm mktemp grep sleep awk env sed head tr dirname true wc script; do
     ln -sf "$(type -P "$tool")" "$tools/$tool"
   done
-  export PATH="$bin:$tools" locked_times="${locked_times:-0}"
+  export PATH="$bin:$tools" locked_times="${locked_times:-0}" installed="${installed:-}"
+  export apt_fails="${apt_fails:-}"
 }
 
 # in_lib COMMAND...: runs COMMAND in a shell that has sourced lib.sh, with the stand-ins;
@@ -61,15 +67,37 @@ in_lib() {
   (. "$repo/scripts/lib.sh" && "$@") </dev/null >"$out" 2>"$err"
 }
 
+# in_lib_on TERMINAL COMMAND...: in_lib, or with TERMINAL "yes" the same with a terminal for
+# its output, as a user at one has it; what it printed there goes to $out and $err both.
+in_lib_on() {
+  [ "$1" = yes ] || { in_lib "${@:2}"; return; }
+  out="$scratch/out" err="$scratch/out"
+  printf '. %q && %s\n' "$repo/scripts/lib.sh" "$(printf '%q ' "${@:2}")" >"$scratch/command"
+  script -qec "bash $scratch/command" /dev/null </dev/null >"$out" 2>&1
+}
+
+# expect_installs_only WHAT PACKAGE...: apt-get was asked to install exactly PACKAGE..., and
+# each call that plans or installs leaves out the recommended packages, as the command that
+# users are told to run does.
+expect_installs_only() {
+  expect_line "$calls" "${*:2}" "$1: what apt-get installed" 's/^install( -o [^ ]+| -[^ ]+)* //p'
+  if grep -E '(^| )install( |$)' "$calls" | grep -v -- --no-install-recommends; then
+    echo "FAIL: $1: apt-get installs recommended packages too, above"
+    fail=1
+  fi
+}
+
+# Of foo, bar and baz, foo is installed: only the others are named, and installed.
 case_without_rights_names_the_packages() {
   local sudo
   for sudo in none refuses; do
     (
-      stand_ins 1000 "$sudo"
-      in_lib install_packages foo bar
+      installed=foo stand_ins 1000 "$sudo"
+      in_lib install_packages foo bar baz
       expect_status 1 $? "sudo: $sudo"
-      expect_in "$err" "These Debian packages are missing: foo bar"
-      expect_in "$err" "sudo apt-get install --no-install-recommends foo bar"
+      expect_line "$err" "These Debian packages are missing: bar baz" "sudo: $sudo: the message"
+      expect_line "$err" "  sudo apt-get install --no-install-recommends bar baz" \
+        "sudo: $sudo: the command"
       expect_lines 0 "$calls" "apt-get calls with sudo: $sudo"
       exit "$fail"
     ) || fail=1
@@ -77,17 +105,37 @@ case_without_rights_names_the_packages() {
 }
 
 case_installs_and_says_how_much() {
-  local uid
+  local uid terminal
   for uid in 0 1000; do
-    (
-      stand_ins "$uid" lets_in
-      in_lib install_packages foo bar
-      expect_status 0 $? "uid $uid"
-      expect_in "$out" "apt will add 3 packages for them, downloading 12.0 MB."
-      expect_in "$calls" "update -q"
-      expect_in "$calls" "install -y -q --no-install-recommends foo bar"
-      exit "$fail"
-    ) || fail=1
+    for terminal in no yes; do
+      (
+        installed=foo stand_ins "$uid" lets_in
+        in_lib_on "$terminal" install_packages foo bar baz
+        expect_status 0 $? "uid $uid, on a terminal: $terminal"
+        expect_in "$out" "Missing Debian packages: bar baz. Updating"
+        expect_in "$out" "apt will add 3 packages for them, downloading 12.0 MB."
+        expect_in "$calls" "update -q"
+        expect_installs_only "uid $uid, on a terminal: $terminal" bar baz
+        exit "$fail"
+      ) || fail=1
+    done
+  done
+}
+
+# apt's own words reach the user, on a terminal or not, whichever call fails.
+case_apt_errors_are_shown() {
+  local failing terminal
+  for failing in update install; do
+    for terminal in no yes; do
+      (
+        apt_fails=$failing stand_ins 0 none
+        in_lib_on "$terminal" install_packages foo
+        expect_status 1 $? "$failing failing, on a terminal: $terminal"
+        expect_in "$err" "E: planted failure of apt-get $failing"
+        expect_in "$err" "Installing the packages failed."
+        exit "$fail"
+      ) || fail=1
+    done
   done
 }
 

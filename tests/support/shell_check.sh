@@ -21,6 +21,22 @@ expect_in() {
   fail=1
 }
 
+# expect_line FILE LINE WHAT [SED]: FILE holds LINE as a whole line; or, with SED (a sed -E
+# script that prints what it picks), SED picks from FILE exactly LINE.
+expect_line() {
+  local lines
+  if [ -n "${4:-}" ]; then
+    lines=$(sed -nE "$4" "$1")
+  else
+    lines=$(grep -xF -- "$2" "$1")
+  fi
+  [ "$lines" = "$2" ] && return 0
+  echo "FAIL: $3: expected the line: $2"
+  echo "--- $1"
+  cat "$1"
+  fail=1
+}
+
 # expect_lines COUNT FILE WHAT: FILE has COUNT non-empty lines.
 expect_lines() {
   local lines
