@@ -26,7 +26,8 @@ stand_ins() {
   mkdir -p "$bin"
   : >"$calls"
   stand_in id "[ \"\$1\" = -u ] && { echo $1; exit 0; }" 'exec /usr/bin/id "$@"'
-  stand_in dpkg-query 'case " $installed " in *" $3 "*) echo "install ok installed" ;; *) exit 1 ;; esac'
+  stand_in dpkg-query 'case " $installed " in *" $3 "*) echo "install ok installed" ;;' \
+    '*) exit 1 ;; esac'
   cat >"$bin/apt-get" <<EOF
 #!/bin/bash
 echo "\$*" >>"$calls"
@@ -179,9 +180,12 @@ Suites: bookworm
 Components: main
 Signed-By: $scratch/keys/archive.gpg
 EOF
+  find "$etc" -type f -exec sha256sum {} + | sort >"$scratch/etc-before"
   in_lib eval 'apt_etc='"$etc"'; source_apt '"$scratch/apt"' &&
     printf "%s\n" "${source_apt_options[@]}"'
   expect_status 0 $? "source_apt"
+  find "$etc" -type f -exec sha256sum {} + | sort | diff "$scratch/etc-before" - ||
+    { echo "FAIL: source_apt changed the apt folder it read, above"; fail=1; }
   expect_in "$scratch/apt/sources.list" \
     "deb-src [signed-by=$scratch/keys/archive.gpg] http://mirror.example/debian $(
       . /etc/os-release && echo "$VERSION_CODENAME") main"
@@ -220,8 +224,9 @@ case_etc_apt_changes_leave_out_what_packages_brought() {
   mkdir -p "$etc/apt.conf.d" "$etc/sources.list.d"
   echo 'Types: deb' >"$etc/sources.list.d/debian.sources"
   echo 'APT::Install-Recommends "0";' >"$etc/apt.conf.d/00mine"
-  # dpkg owns appstream's entry, and nothing else here.
-  stand_in dpkg 'case "$2" in */50appstream) exit 0 ;; esac' 'exit 1'
+  # dpkg owns appstream's entry and the sources file, and nothing else here: a changed file is
+  # a change even when a package owns it.
+  stand_in dpkg 'case "$2" in */50appstream | */debian.sources) exit 0 ;; esac' 'exit 1'
   PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_fingerprint" && cp "$out" "$scratch/before"
   echo 'APT::Update::Post-Invoke-Success { "appstreamcli refresh"; };' >"$etc/apt.conf.d/50appstream"
   PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_changes $scratch/before"
