@@ -23,7 +23,7 @@ stage() {  # stage NAME: ends the current stage, printing its time, and names th
 stage "packages"
 forget_old_source_list
 ./scripts/deps.sh test
-install_packages g++-mingw-w64-x86-64-posix wine wine64 unzip # dpkg-dev came with the tests
+./scripts/deps.sh windows
 
 deps="$PWD/build-windows-deps"
 prefix="$deps/prefix" # what the windows preset finds freeglut and GoogleTest in

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 out="${1:-docs/figures}"
 levels=(2 5 20) # the frames the docs show
 ./scripts/deps.sh test
-install_packages gnuplot-nox fonts-dejavu-core
+./scripts/deps.sh figures
 build_preset release -- curve_data frame_points bspline_viewer >/dev/null
 mkdir -p "$out"
 work=$(mktemp -d)
