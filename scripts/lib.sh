@@ -94,7 +94,9 @@ install_packages() {
     return 1
   fi
   local added download
-  added=$(apt-get -s install --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ')
+  # grep -c fails on a count of 0 (another apt installed them meanwhile): a count still.
+  added=$(apt-get -s install --no-install-recommends "${missing[@]}" 2>/dev/null |
+    { grep -c '^Inst ' || true; })
   download=$(apt-get -qq --print-uris install --no-install-recommends "${missing[@]}" \
     2>/dev/null | awk '{ sum += $3 } END { printf "%.1f MB", sum / 1e6 }')
   echo "apt will add $added packages for them, downloading $download."

@@ -19,7 +19,8 @@ stand_in() {
 # at all), refuses (sudo asks for a password it cannot get) or lets_in (no password needed).
 # dpkg-query finds installed only the packages named in $installed. The apt-get stand-in logs
 # each call to $calls, fails for the lock $locked_times times, fails with an error of its own
-# on a call naming $apt_fails (update, install), and plans three packages, 12 MB to download.
+# on a call naming $apt_fails (update, install), and plans three packages, 12 MB to download
+# (none with $plans_none set: another apt installed them meanwhile).
 stand_ins() {
   bin="$scratch/bin"
   calls="$scratch/apt-calls"
@@ -41,7 +42,7 @@ case "\$*" in
   "\${apt_fails:-none}"*) echo "E: planted failure of apt-get \$*" >&2; exit 100 ;;
 esac
 case "\$*" in
-  *-s\ install*) printf 'Inst a (1 x)\nInst b (1 x)\nInst c (1 x)\n' ;;
+  *-s\ install*) [ -n "\${plans_none:-}" ] || printf 'Inst a (1 x)\nInst b (1 x)\nInst c (1 x)\n' ;;
   *--print-uris*) printf "'http://x/a.deb' a.deb 5000000 SHA256:0\n'http://x/b.deb' b.deb 7000000 SHA256:0\n" ;;
 esac
 exit 0
@@ -61,11 +62,11 @@ EOF
   export apt_fails="${apt_fails:-}"
 }
 
-# in_lib COMMAND...: runs COMMAND in a shell that has sourced lib.sh, with the stand-ins;
-# its output goes to $out and $err.
+# in_lib COMMAND...: runs COMMAND in a shell that has sourced lib.sh, with the stand-ins and
+# the options every script sets; its output goes to $out and $err.
 in_lib() {
   out="$scratch/out" err="$scratch/err"
-  (. "$repo/scripts/lib.sh" && "$@") </dev/null >"$out" 2>"$err"
+  (set -euo pipefail && . "$repo/scripts/lib.sh" && "$@") </dev/null >"$out" 2>"$err"
 }
 
 # in_lib_on TERMINAL COMMAND...: in_lib, or with TERMINAL "yes" the same with a terminal for
@@ -73,7 +74,8 @@ in_lib() {
 in_lib_on() {
   [ "$1" = yes ] || { in_lib "${@:2}"; return; }
   out="$scratch/out" err="$scratch/out"
-  printf '. %q && %s\n' "$repo/scripts/lib.sh" "$(printf '%q ' "${@:2}")" >"$scratch/command"
+  printf 'set -euo pipefail && . %q && %s\n' "$repo/scripts/lib.sh" "$(printf '%q ' "${@:2}")" \
+    >"$scratch/command"
   script -qec "bash $scratch/command" /dev/null </dev/null >"$out" 2>&1
 }
 
@@ -121,6 +123,13 @@ case_installs_and_says_how_much() {
       ) || fail=1
     done
   done
+}
+
+case_installs_when_apt_plans_nothing() {
+  stand_ins 0 none
+  plans_none=1 in_lib install_packages foo
+  expect_status 0 $? "apt planning nothing"
+  expect_in "$out" "apt will add 0 packages for them"
 }
 
 # apt's own words reach the user, on a terminal or not, whichever call fails.

@@ -80,24 +80,28 @@ expect_apt_as() {
   fail=1
 }
 
-# run_case NAME: runs case_NAME in a scratch folder of its own, removed afterwards, with HOME an
-# empty folder in it. Whatever the scripts do, the machine's /etc/apt and that home must stay
-# as they were: they may write only into the folders they are given.
+# run_case NAME: runs case_NAME in a scratch folder of its own, removed afterwards, with HOME and
+# TMPDIR empty folders in it. Whatever the scripts do, the machine's /etc/apt and that home
+# must stay as they were, and the temporary folder end empty: they may write only into the
+# folders they are given, and remove what they make for themselves.
 run_case() {
-  local name="${1:?usage: $0 CASE}" apt_before
+  local name="${1:?usage: $0 CASE}" apt_before path="$PATH"
   declare -F "case_$name" >/dev/null || { echo "no case $name" >&2; exit 2; }
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   apt_before="$scratch/machine-apt"
   machine_apt >"$apt_before"
-  export HOME="$scratch/home"
-  mkdir "$HOME"
+  export HOME="$scratch/home" TMPDIR="$scratch/tmpdir"
+  mkdir "$HOME" "$TMPDIR"
   "case_$name"
+  PATH=$path # a case may have put its stand-ins first
   expect_apt_as "$apt_before"
-  if [ -n "$(ls -A "$HOME")" ]; then
-    echo "FAIL: the case wrote into the home:"
-    find "$HOME" -mindepth 1
+  local folder
+  for folder in "$HOME" "$TMPDIR"; do
+    [ -z "$(ls -A "$folder")" ] && continue
+    echo "FAIL: the case left files in $folder:"
+    find "$folder" -mindepth 1
     fail=1
-  fi
+  done
   exit "$fail"
 }
