@@ -227,16 +227,18 @@ etc_apt_changes() {
 # that everyone shares (sticky and writable by all, as X's socket folder is).
 tmp_listing() {
   local shared
+  # Others make and remove files here all the time: one gone while find looks is no error.
   {
-    find "$tmp_root" -mindepth 1 -maxdepth 1
+    find "$tmp_root" -mindepth 1 -maxdepth 1 2>/dev/null || true
     while IFS= read -r shared; do
-      find "$shared" -mindepth 1 -maxdepth 1
-    done < <(find "$tmp_root" -mindepth 1 -maxdepth 1 -type d -perm -1777)
+      find "$shared" -mindepth 1 -maxdepth 1 2>/dev/null || true
+    done < <(find "$tmp_root" -mindepth 1 -maxdepth 1 -type d -perm -1777 2>/dev/null || true)
   } | LC_ALL=C sort
 }
 
 # held_by_others MARK: the files and folders that running processes whose environment lacks
-# MARK (a VAR=VALUE the run exports) hold open or work in, a path a line.
+# MARK (a VAR=VALUE the run exports) hold open or work in, a path a line; a socket they hold
+# as socket:[INODE].
 held_by_others() {
   local proc
   for proc in /proc/[0-9]*; do
@@ -252,8 +254,9 @@ runs_without() {
 
 # tmp_leftovers BEFORE MARK: what is in /tmp that was not in BEFORE (a tmp_listing), a path a
 # line, leaving out what belongs to processes still running whose environment lacks MARK: what
-# they hold open or work in (or hold something inside of), the lock files of X servers (and
-# their sockets) that they are, and the folder of another CI run (bspline-ci.PID.*).
+# they hold open or work in (or hold something inside of), the sockets they listen on, the
+# lock files of X servers (and their sockets) that they are, and the folder of another CI run
+# (bspline-ci.PID.*).
 tmp_leftovers() {
   local new held path name pid
   new=$(tmp_listing | LC_ALL=C comm -13 "$1" -)
@@ -264,10 +267,17 @@ tmp_leftovers() {
     awk -v path="$path" 'index($0, path) == 1 && (length($0) == length(path) ||
       substr($0, length(path) + 1, 1) == "/") { found = 1; exit } END { exit !found }' \
       <<<"$held" && continue
+    if [ -S "$path" ]; then
+      awk -v path="$path" '$NF == path { print "socket:[" $7 "]" }' /proc/net/unix |
+        grep -qxFf - <(printf '%s\n' "$held") && continue
+    fi
     name=${path#"$tmp_root"/} pid=""
     case "$name" in
-      .X[0-9]*-lock | .tX[0-9]*-lock) pid=$(tr -dc 0-9 <"$path" 2>/dev/null) ;;
-      .X11-unix/X[0-9]*) pid=$(tr -dc 0-9 <"$tmp_root/.${name#.X11-unix/}-lock" 2>/dev/null) ;;
+      # (a lock file gone, or never here: no pid)
+      .X[0-9]*-lock | .tX[0-9]*-lock) pid=$(tr -dc 0-9 <"$path" 2>/dev/null) || true ;;
+      .X11-unix/X[0-9]*)
+        pid=$(tr -dc 0-9 <"$tmp_root/.${name#.X11-unix/}-lock" 2>/dev/null) || true
+        ;;
       bspline-ci.[0-9]*.*) pid=${name#bspline-ci.} pid=${pid%%.*} ;;
     esac
     # A server being started writes its pid into a lock file it has just made.

@@ -305,10 +305,21 @@ case_tmp_leftovers_leave_out_what_others_own() {
   in_lib eval "tmp_root=$tmp; tmp_listing" && cp "$out" "$scratch/before"
   mkdir "$tmp/held" "$tmp/ours" "$tmp/bspline-ci.$$.aBc"
   : >"$tmp/left" >"$tmp/held/file" >"$tmp/ours/file" >"$tmp/.X11-unix/X7" >"$tmp/.X11-unix/X8"
-  # Another process holds held/file open and runs an X server's lock file; one of the run's
-  # own (its mark in its environment) holds ours/file; the server of .X8-lock has gone.
+  # Another process holds held/file open, runs an X server's lock file and listens on a socket
+  # (an X server whose lock is elsewhere, in a chroot); one of the run's own (its mark in its
+  # environment) holds ours/file; the server of .X8-lock has gone.
   sleep 30 3<"$tmp/held/file" &
   other=$!
+  python3 -c 'import socket, sys, time
+listening = socket.socket(socket.AF_UNIX)
+listening.bind(sys.argv[1])
+listening.listen()
+print("listening", flush=True)
+time.sleep(30)' "$tmp/.X11-unix/X9" >"$scratch/listening" &
+  local listener=$!
+  until grep -q listening "$scratch/listening" 2>/dev/null || ! kill -0 "$listener"; do
+    sleep 0.1
+  done
   env "$mark" sleep 30 3<"$tmp/ours/file" &
   ours=$!
   true &
@@ -318,7 +329,7 @@ case_tmp_leftovers_leave_out_what_others_own() {
   printf '%10d\n' "$gone" >"$tmp/.X8-lock"
   in_lib eval "tmp_root=$tmp; tmp_leftovers $scratch/before $mark"
   expect_status 0 $? "tmp_leftovers"
-  kill "$other" "$ours"
+  kill "$other" "$ours" "$listener"
   printf '%s\n' "$tmp/.X11-unix/X8" "$tmp/.X8-lock" "$tmp/left" "$tmp/ours" >"$scratch/expected"
   LC_ALL=C sort "$out" | diff "$scratch/expected" - || { echo "FAIL: leftovers, above"; fail=1; }
 }
