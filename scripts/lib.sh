@@ -253,14 +253,25 @@ runs_without() {
 }
 
 # tmp_leftovers BEFORE MARK: what is in /tmp that was not in BEFORE (a tmp_listing), a path a
-# line, leaving out what belongs to processes still running whose environment lacks MARK: what
-# they hold open or work in (or hold something inside of), the sockets they listen on, the
-# lock files of X servers (and their sockets) that they are, and the folder of another CI run
-# (bspline-ci.PID.*).
+# line, leaving out what belongs to processes still running whose environment lacks MARK (see
+# not_ours). Others' short-lived files come and go meanwhile: what is left is looked at twice,
+# against a fresh look at the processes each time. The run's own files, its processes gone,
+# stay; another's, not held at the first look, may be gone or held at the second.
 tmp_leftovers() {
-  local new held path name pid
+  local new
   new=$(tmp_listing | LC_ALL=C comm -13 "$1" -)
   [ -n "$new" ] || return 0
+  new=$(not_ours "$new" "$2")
+  [ -n "$new" ] || return 0
+  not_ours "$new" "$2"
+}
+
+# not_ours PATHS MARK: those of PATHS (a path a line) that are still there and that no running
+# process whose environment lacks MARK owns: none holds it open or works in it (or holds
+# something inside it), listens on it as a socket, is the X server whose lock file it is (or
+# whose socket), or is the CI run whose folder it is (bspline-ci.PID.*).
+not_ours() {
+  local held path name pid
   held=$(held_by_others "$2")
   while IFS= read -r path; do
     [ -e "$path" ] || [ -L "$path" ] || continue # gone again: another process's, short-lived
@@ -284,7 +295,7 @@ tmp_leftovers() {
     [[ "$name" == .tX* && -z "$pid" ]] && continue
     runs_without "$pid" "$2" && continue
     echo "$path"
-  done <<<"$new"
+  done <<<"$1"
 }
 
 # count_tests LOG: the tests that LOG counts, as "P passed, F failed". Each ctest run ends with
