@@ -28,7 +28,7 @@ main() {
   esac
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
   [ -d ../shared ] || { echo "$0: ../shared is missing" >&2; exit 1; }
-  install_packages mmdebstrap git xvfb xdotool
+  ./scripts/deps.sh fresh
 
   # The mirrors this machine's apt sources use, for the main archive and for security updates.
   archive=$(apt_mirror debian)

@@ -23,7 +23,7 @@ stage() {  # stage NAME: ends the current stage, printing its time, and names th
 stage "packages"
 forget_old_source_list
 ./scripts/deps.sh test
-install_packages g++-mingw-w64-x86-64-posix wine wine64 unzip # dpkg-dev came with the tests
+./scripts/deps.sh windows
 
 deps="$PWD/build-windows-deps"
 prefix="$deps/prefix" # what the windows preset finds freeglut and GoogleTest in
@@ -41,7 +41,7 @@ if [ ! -f "$deps/built" ]; then
     # against the signed index): Debian's own patches to these two touch only their packaging.
     if ! (cd "$deps/src" && apt_source source -qq "$source" >/dev/null 2>&1); then
       echo "apt-get source $source failed; building its upstream tarball instead"
-      (cd "$deps/src" && apt_source source -qq --tar-only "$source" >/dev/null 2>&1 &&
+      (cd "$deps/src" && quietly apt_source source -qq --tar-only "$source" &&
         tar -xf "$(ls "${source}"_*.orig.tar.* | head -n 1)")
     fi
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)
@@ -70,13 +70,18 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="$prefix/bin" # libfreeglut.dll
 export BSPLINE_VIEWER_UNDER_WINE=1
 export BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
-./scripts/with_display.sh bash -c '
+# wineserver keeps its socket's folder in TMPDIR, else in /tmp, where it would stay: one of
+# ours, removed once wineserver has gone.
+wine_tmp=$(mktemp -d)
+trap 'rm -rf "$wine_tmp"' EXIT
+TMPDIR="$wine_tmp" ./scripts/with_display.sh bash -c '
   set -euo pipefail
+  . scripts/lib.sh
   # Wine'\''s background services keep the output of the wine process that starts them: start
   # them first, talking to nothing, so that ctest is not left waiting on them.
   wineserver -k >/dev/null 2>&1 || true # one left over from an earlier run
-  wineserver -p >/dev/null 2>&1 || { echo "wineserver would not start" >&2; exit 1; }
-  wineboot -i >/dev/null 2>&1 || { echo "wineboot could not set up $WINEPREFIX" >&2; exit 1; }
+  quietly wineserver -p || { echo "wineserver would not start" >&2; exit 1; }
+  quietly wineboot -i || { echo "wineboot could not set up $WINEPREFIX" >&2; exit 1; }
   trap "wineserver -k; wineserver -w" EXIT
   echo "-- the curve model, built for Windows"
   ctest --preset windows -j "$(nproc)"

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those missing.
-# Usage: deps.sh run|test|web|web-test   (deps.sh --list ... prints them instead)
+# Usage: deps.sh LIST   (deps.sh --list LIST prints them instead), LIST one of:
 #   run:      what building and starting the viewer needs
 #   test:     that, plus the test, benchmark, packaging and headless-display tools
 #   web:      what building and serving the web page needs (emscripten; python3-markdown for
 #             its docs page)
 #   web-test: that, plus testing it in headless Chromium (libegl1, which chromium does not pull
 #             in, lets it draw WebGL on Mesa) and in Firefox, and the web benchmark
+#   windows:  cross-building for Windows and running the result under Wine (after test, whose
+#             dpkg-dev unpacks the source packages)
+#   figures:  plotting the docs' figures (after test, whose tools capture the viewer's frames)
+#   fresh:    .ci/fresh_machine.sh's own tools: a root file system, a clone, a display
+# Every tool a script calls comes from one of these lists (tests/checks/check_script_tools.py).
 # Run by the other scripts, and by anyone who wants the list (--list).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -18,6 +23,9 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
 web_packages=(cmake make emscripten python3-markdown)
 web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa-dri imagemagick
   firefox-esr xvfb xdotool unzip)
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
+figures_packages=(gnuplot-nox fonts-dejavu-core)
+fresh_packages=(mmdebstrap git xvfb xdotool)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then
@@ -29,8 +37,11 @@ case "${1:-}" in
   test) $action "${run_packages[@]}" "${test_packages[@]}" ;;
   web) $action "${web_packages[@]}" ;;
   web-test) $action "${web_packages[@]}" "${web_test_packages[@]}" ;;
+  windows) $action "${windows_packages[@]}" ;;
+  figures) $action "${figures_packages[@]}" ;;
+  fresh) $action "${fresh_packages[@]}" ;;
   *)
-    echo "usage: $0 [--list] run|test|web|web-test" >&2
+    echo "usage: $0 [--list] run|test|web|web-test|windows|figures|fresh" >&2
     exit 2
     ;;
 esac

@@ -22,19 +22,20 @@ cd "$(dirname "$0")/.."
 out="${1:-docs/figures}"
 levels=(2 5 20) # the frames the docs show
 ./scripts/deps.sh test
-install_packages gnuplot-nox fonts-dejavu-core
+./scripts/deps.sh figures
 build_preset release -- curve_data frame_points bspline_viewer >/dev/null
 mkdir -p "$out/data"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
-docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}" >/dev/null
+quietly docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}"
 refinement=($(seq 19 -1 2) $(seq 3 20))
-docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}" >/dev/null
-env -u DISPLAY ./scripts/with_display.sh bash -c '
+quietly docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}"
+quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
+  set -e
   for level in $(seq 2 20); do ./build/docs/figures/frame_points "$level" >"$0/points-$level"; done
-' "$work" 2>/dev/null
+' "$work"
 
 for i in "${!levels[@]}"; do
   level=${levels[$i]}

@@ -1,8 +1,10 @@
 # Shell helpers shared by the scripts in this folder. Source it, do not run it:
 #   . "$(dirname "$0")/lib.sh"
 
-# Where this machine keeps its apt configuration; only the tests put it elsewhere.
+# Where this machine keeps its apt configuration, and its temporary files; only the tests put
+# them elsewhere.
 apt_etc=/etc/apt
+tmp_root=/tmp
 
 # as_root COMMAND...: runs COMMAND as root: directly when we are root, else through sudo.
 # env carries DEBIAN_FRONTEND across sudo, which would drop it.
@@ -92,7 +94,9 @@ install_packages() {
     return 1
   fi
   local added download
-  added=$(apt-get -s install --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ')
+  # grep -c fails on a count of 0 (another apt installed them meanwhile): a count still.
+  added=$(apt-get -s install --no-install-recommends "${missing[@]}" 2>/dev/null |
+    { grep -c '^Inst ' || true; })
   download=$(apt-get -qq --print-uris install --no-install-recommends "${missing[@]}" \
     2>/dev/null | awk '{ sum += $3 } END { printf "%.1f MB", sum / 1e6 }')
   echo "apt will add $added packages for them, downloading $download."
@@ -219,6 +223,99 @@ etc_apt_changes() {
   done <"$1"
 }
 
+# tmp_listing: what is in /tmp, a path a line, sorted: its entries, and those of its folders
+# that everyone shares (sticky and writable by all, as X's socket folder is).
+tmp_listing() {
+  local shared
+  # Others make and remove files here all the time: one gone while find looks is no error.
+  {
+    find "$tmp_root" -mindepth 1 -maxdepth 1 2>/dev/null || true
+    while IFS= read -r shared; do
+      find "$shared" -mindepth 1 -maxdepth 1 2>/dev/null || true
+    done < <(find "$tmp_root" -mindepth 1 -maxdepth 1 -type d -perm -1777 2>/dev/null || true)
+  } | LC_ALL=C sort
+}
+
+# held_by_others MARK: the files and folders that running processes whose environment lacks
+# MARK (a VAR=VALUE the run exports) hold open or work in, a path a line; a socket they hold
+# as socket:[INODE].
+held_by_others() {
+  local proc
+  for proc in /proc/[0-9]*; do
+    grep -qzxF -- "$1" "$proc/environ" 2>/dev/null && continue
+    find "$proc/fd" "$proc/cwd" -maxdepth 1 -printf '%l\n' 2>/dev/null || true
+  done
+}
+
+# runs_without PID MARK: true when process PID runs and its environment lacks MARK.
+runs_without() {
+  [ -n "$1" ] && [ -d "/proc/$1" ] && ! grep -qzxF -- "$2" "/proc/$1/environ" 2>/dev/null
+}
+
+# tmp_leftovers BEFORE MARK: what is in /tmp that was not in BEFORE (a tmp_listing), a path a
+# line, leaving out what belongs to processes still running whose environment lacks MARK (see
+# not_ours). Others' short-lived files come and go meanwhile: what is left is looked at twice,
+# against a fresh look at the processes each time. The run's own files, its processes gone,
+# stay; another's, not held at the first look, may be gone or held at the second.
+tmp_leftovers() {
+  local new
+  new=$(tmp_listing | LC_ALL=C comm -13 "$1" -)
+  [ -n "$new" ] || return 0
+  new=$(not_ours "$new" "$2")
+  [ -n "$new" ] || return 0
+  not_ours "$new" "$2"
+}
+
+# not_ours PATHS MARK: those of PATHS (a path a line) that are still there and that no running
+# process whose environment lacks MARK owns: none holds it open or works in it (or holds
+# something inside it), listens on it as a socket, is the X server whose lock file it is (or
+# whose socket), or is the CI run whose folder it is (bspline-ci.PID.*).
+not_ours() {
+  local held path name pid
+  held=$(held_by_others "$2")
+  while IFS= read -r path; do
+    [ -e "$path" ] || [ -L "$path" ] || continue # gone again: another process's, short-lived
+    awk -v path="$path" 'index($0, path) == 1 && (length($0) == length(path) ||
+      substr($0, length(path) + 1, 1) == "/") { found = 1; exit } END { exit !found }' \
+      <<<"$held" && continue
+    if [ -S "$path" ]; then
+      awk -v path="$path" '$NF == path { print "socket:[" $7 "]" }' /proc/net/unix |
+        grep -qxFf - <(printf '%s\n' "$held") && continue
+    fi
+    name=${path#"$tmp_root"/} pid=""
+    case "$name" in
+      # (a lock file gone, or never here: no pid)
+      .X[0-9]*-lock | .tX[0-9]*-lock) pid=$(tr -dc 0-9 <"$path" 2>/dev/null) || true ;;
+      .X11-unix/X[0-9]*)
+        pid=$(tr -dc 0-9 <"$tmp_root/.${name#.X11-unix/}-lock" 2>/dev/null) || true
+        ;;
+      bspline-ci.[0-9]*.*) pid=${name#bspline-ci.} pid=${pid%%.*} ;;
+    esac
+    # A server being started writes its pid into a lock file it has just made.
+    [[ "$name" == .tX* && -z "$pid" ]] && continue
+    runs_without "$pid" "$2" && continue
+    echo "$path"
+  done <<<"$1"
+}
+
+# count_tests LOG: the tests that LOG counts, as "P passed, F failed". Each ctest run ends with
+# "N% tests passed, F tests failed out of T" (skipped ones count as passed there, and are listed
+# by ctest itself), the web page's tests with "web: P passed, F failed". Fails when any failed,
+# or when a line that speaks of tests passed or failed is not one of those, or counts more
+# failed than run: a count that cannot be read is no count of nought.
+count_tests() {
+  awk '/tests (passed|failed)/ || /^web: .*(passed|failed)/ {
+      if ($0 ~ /^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$/ && $4 + 0 <= $NF + 0) {
+        failed += $4; total += $NF
+      } else if ($0 ~ /^web: [0-9]+ passed, [0-9]+ failed$/) {
+        failed += $4; total += $2 + $4
+      } else {
+        print "FAIL: not a count of tests: " $0; unread = 1
+      }
+    }
+    END { printf "%d passed, %d failed\n", total - failed, failed; exit unread || failed > 0 }' "$1"
+}
+
 # zip_holds ZIP FILE...: fails, saying which, unless ZIP holds each FILE (below its top folder);
 # then prints ZIP's size and how many entries it holds.
 zip_holds() {
@@ -228,6 +325,21 @@ zip_holds() {
     grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; return 1; }
   done
   echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
+}
+
+# quietly COMMAND...: runs COMMAND with its output set aside, and shows that output, under the
+# command line, only when COMMAND fails; returns COMMAND's status. For the commands whose
+# chatter would bury the log, but whose words are the only clue when they fail.
+quietly() {
+  local log status=0
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "failed with status $status: $*" >&2
+    sed 's/^/  | /' "$log" >&2
+  fi
+  rm -f "$log"
+  return "$status"
 }
 
 # check DESCRIPTION COMMAND...: runs COMMAND and prints "ok:" or "FAIL:" with DESCRIPTION,

@@ -14,5 +14,5 @@ export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 for preset in release clang sanitize lint; do
   echo "== $preset build"
-  ./scripts/with_display.sh cmake --workflow --preset "$preset" | grep -vE '^(--|\[ *[0-9]+%\])'
+  ./scripts/with_display.sh cmake --workflow --preset "$preset" | grep --line-buffered -vE '^(--|\[ *[0-9]+%\])'
 done

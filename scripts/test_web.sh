@@ -35,7 +35,7 @@ export TMPDIR="$work/tmp"
 
 start=$SECONDS
 for level in 20 21 2; do
-  ./docs/figures/screenshot.sh "$level" "$work/level-$level.png" >/dev/null 2>&1 ||
+  quietly ./docs/figures/screenshot.sh "$level" "$work/level-$level.png" ||
     { echo "FAIL: the desktop frame at level $level" >&2; exit 1; }
 done
 env -u DISPLAY ./scripts/with_display.sh tests/support/double_size_frame.sh \

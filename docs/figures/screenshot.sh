@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of the viewer's frame at levels of detail, on a private Xvfb so that any
 # machine gives the same pictures. The levels are reached as a user would, with real key
-# presses, in one run of the viewer from its start-up level of 20.
+# presses, in one run of the viewer from its start-up level of 20, one key at a time, each
+# awaited until its frame shows (BSPLINE_FRAME_WAIT seconds at most, 30 by default).
 # Usage: docs/figures/screenshot.sh [LEVEL [OUTPUT]]
 #          (defaults: 20 and docs/figures/level-LEVEL.png)
 #        docs/figures/screenshot.sh --steps DIR LEVEL...
@@ -32,36 +33,65 @@ build_preset release -- bspline_viewer >/dev/null
 # The title as the program has it.
 title=$(sed -n 's/.*windowTitle = "\(.*\)";/\1/p' viewer/viewer_window.h)
 mkdir -p "$dir"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+limit="${BSPLINE_FRAME_WAIT:-30}"
 env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -euo pipefail
-  pattern=$1 title=$2
-  shift 2
+  pattern=$1 title=$2 work=$3 limit=$4
+  shift 4
   # GLUT takes -geometry itself: it places the window fully on screen, as a window manager
   # would (the size stays the program'\''s own).
   ./build/viewer/bspline_viewer -geometry +0+0 &
   viewer=$!
   trap "kill $viewer 2>/dev/null" EXIT
-  id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^${title//+/\\+}\$" 2>/dev/null | head -n 1) &&
-      [ -n "$id" ] && break
-    sleep 0.1
+  # give_up WHAT: says what was waited for, and fails.
+  give_up() {
+    echo "timed out after $limit s waiting for $1" >&2
+    exit 1
+  }
+  id="" deadline=$((SECONDS + limit))
+  until id=$(xdotool search --onlyvisible --name "^${title//+/\\+}\$" 2>/dev/null | head -n 1) &&
+    [ -n "$id" ]; do
+    kill -0 "$viewer" 2>/dev/null || { echo "the viewer exited before its window showed" >&2
+      exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || give_up "the viewer'\''s window to show"
   done
-  [ -n "$id" ] || { echo "the viewer'\''s window did not appear" >&2; exit 1; }
   # With no window manager, keys reach only the window that has the focus.
   xdotool windowfocus --sync "$id"
+  # The frames are compared as captured: the same pixels give the same PNG, byte for byte.
+  frame=$work/frame.png last=$work/last.png
+  capture() { import -window "$id" "$1"; }
+  # The first frame: drawn (not the black of a window not yet drawn) and the same twice.
+  deadline=$((SECONDS + limit))
+  : >"$last"
+  until capture "$frame" && cmp -s "$frame" "$last" &&
+    [ "$(convert "$frame" -format "%[max]" info:)" != 0 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || give_up "the viewer'\''s first frame to be drawn"
+    [ -f "$frame" ] && mv "$frame" "$last"
+  done
+  mv "$frame" "$last"
   current=20 step=0
   for level in "$@"; do
-    key=plus presses=$((level - current))
-    [ "$presses" -lt 0 ] && key=minus presses=$((-presses))
-    for _ in $(seq "$presses"); do xdotool key --clearmodifiers "$key"; done
-    sleep 0.5  # let the last frame land
+    key=plus change=1
+    [ "$level" -lt "$current" ] && key=minus change=-1
+    # One key at a time, each until its frame shows: a frame that changed is the next level,
+    # since every press redraws a frame of its own and the swap shows it whole.
+    while [ "$current" -ne "$level" ]; do
+      xdotool key --clearmodifiers "$key"
+      deadline=$((SECONDS + limit))
+      until capture "$frame" && ! cmp -s "$frame" "$last"; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+          give_up "the frame to change after $key (level $current to $((current + change)))"
+      done
+      mv "$frame" "$last"
+      current=$((current + change))
+    done
     step=$((step + 1))
     # shellcheck disable=SC2059
-    import -window "$id" "$(printf "$pattern" "$step")"
-    current=$level
+    cp "$last" "$(printf "$pattern" "$step")"
   done
-' bash "$pattern" "$title" "${levels[@]}"
+' bash "$pattern" "$title" "$work" "$limit" "${levels[@]}"
 if [ "${1:-}" = --steps ]; then
   echo "wrote ${#levels[@]} pictures into $dir"
 else

@@ -10,6 +10,7 @@
 #   tidy BUILD_DIR [SOURCE...]: clang-tidy (.clang-tidy) is clean on SOURCE..., or on every
 #             source, using BUILD_DIR/compile_commands.json
 #   version VERSION: the manual page and the changelog name VERSION
+#   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
 #   sources:  lists the C++ sources these checks cover, one a line
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -71,6 +72,9 @@ case "${1:-}" in
   sources)
     printf '%s\n' "${sources[@]}"
     ;;
+  tools)
+    python3 tests/checks/check_script_tools.py
+    ;;
   tidy)
     build="${2:?usage: lint.sh tidy BUILD_DIR [SOURCE...]}"
     [ $# -gt 2 ] && sources=("${@:3}")
@@ -92,7 +96,7 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|desktop|cppcheck|sources" \
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|sources" \
       "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;

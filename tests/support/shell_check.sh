@@ -1,7 +1,7 @@
-# Harness for the tests written in shell: a scratch folder per case, expectations that report
-# what they saw, and running one case by name. Source it, then end with `run_case "$@"`; a case
-# is a function named case_NAME. Exit status: 0 passed, 1 failed, 77 skipped (ctest's
-# SKIP_RETURN_CODE).
+# Harness for the tests written in shell: a scratch folder and an empty home per case, a check
+# that the machine's /etc/apt stays as it was, expectations that report what they saw, and
+# running one case by name. Source it, then end with `run_case "$@"`; a case is a function named
+# case_NAME. Exit status: 0 passed, 1 failed, 77 skipped (ctest's SKIP_RETURN_CODE).
 
 fail=0
 
@@ -18,6 +18,22 @@ expect_in() {
   grep -qF -- "$2" "$1" && return 0
   echo "FAIL: $1 lacks: $2"
   show_output
+  fail=1
+}
+
+# expect_line FILE LINE WHAT [SED]: FILE holds LINE as a whole line; or, with SED (a sed -E
+# script that prints what it picks), SED picks from FILE exactly LINE.
+expect_line() {
+  local lines
+  if [ -n "${4:-}" ]; then
+    lines=$(sed -nE "$4" "$1")
+  else
+    lines=$(grep -xF -- "$2" "$1")
+  fi
+  [ "$lines" = "$2" ] && return 0
+  echo "FAIL: $3: expected the line: $2"
+  echo "--- $1"
+  cat "$1"
   fail=1
 }
 
@@ -45,12 +61,47 @@ skip() {
   exit 77
 }
 
-# run_case NAME: runs case_NAME in a scratch folder of its own, removed afterwards.
+# machine_apt: each file under /etc/apt with its checksum, a line each.
+machine_apt() {
+  find /etc/apt \( -type f -o -type l \) -print0 | sort -z | xargs -0 sha256sum
+}
+
+# expect_apt_as BEFORE: /etc/apt is as BEFORE (a machine_apt) has it, but for new files that
+# a package brought (another installing packages meanwhile).
+expect_apt_as() {
+  local changed
+  changed=$(machine_apt | diff "$1" - | sed -n 's/^[<>] [0-9a-f]*  //p' | sort -u |
+    while IFS= read -r path; do
+      grep -q "  $path\$" "$1" || ! dpkg -S "$path" >/dev/null 2>&1 || continue
+      echo "$path"
+    done)
+  [ -z "$changed" ] && return 0
+  echo "FAIL: the case changed the machine's /etc/apt: $changed"
+  fail=1
+}
+
+# run_case NAME: runs case_NAME in a scratch folder of its own, removed afterwards, with HOME and
+# TMPDIR empty folders in it. Whatever the scripts do, the machine's /etc/apt and that home
+# must stay as they were, and the temporary folder end empty: they may write only into the
+# folders they are given, and remove what they make for themselves.
 run_case() {
-  local name="${1:?usage: $0 CASE}"
+  local name="${1:?usage: $0 CASE}" apt_before path="$PATH"
   declare -F "case_$name" >/dev/null || { echo "no case $name" >&2; exit 2; }
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
+  apt_before="$scratch/machine-apt"
+  machine_apt >"$apt_before"
+  export HOME="$scratch/home" TMPDIR="$scratch/tmpdir"
+  mkdir "$HOME" "$TMPDIR"
   "case_$name"
+  PATH=$path # a case may have put its stand-ins first
+  expect_apt_as "$apt_before"
+  local folder
+  for folder in "$HOME" "$TMPDIR"; do
+    [ -z "$(ls -A "$folder")" ] && continue
+    echo "FAIL: the case left files in $folder:"
+    find "$folder" -mindepth 1
+    fail=1
+  done
   exit "$fail"
 }

@@ -13,8 +13,12 @@
 
 namespace {
 
+// In TMPDIR when it is set, as the scripts' temporary folders are, so that a run that keeps
+// its temporary files apart finds them there.
 std::string makeTempFile(const char* tag) {
-  std::string path = std::string("/tmp/bspline_viewer_") + tag + "_XXXXXX";
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  std::string path = folder + "/bspline_viewer_" + tag + "_XXXXXX";
   const int fd = mkstemp(path.data());
   if (fd >= 0) {
     close(fd);
