@@ -4,10 +4,14 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <optional>
 #include <thread>
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The marker's colour in a 24-bit TrueColor window.
+constexpr unsigned long white = 0xffffff;
 
 // Keeps a test alive when a window it watches disappears: Xlib's default handler exits.
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
@@ -96,9 +100,59 @@ bool XSession::waitForRedraw(std::chrono::milliseconds timeout) {
   return false;
 }
 
-void XSession::waitUntilSettled(std::chrono::milliseconds quiet) {
-  while (waitForRedraw(quiet)) {
+namespace {
+
+// The colour of the window's top left pixel, or nothing once the window is gone.
+std::optional<unsigned long> cornerPixel(Display* display, Window window) {
+  XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return std::nullopt;
   }
+  const unsigned long pixel = XGetPixel(image, 0, 0) & white;
+  XDestroyImage(image);
+  return pixel;
+}
+
+}  // namespace
+
+bool XSession::waitForAnswer(Window window, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  // The Expose first: were the window to have a background, clearing would paint over the
+  // marker. IncludeInferiors paints over a child window too, in which Wine draws.
+  expose(window, 0, 0, 1, 1);
+  XGCValues values{};
+  values.foreground = white;
+  values.subwindow_mode = IncludeInferiors;
+  const GC marker = XCreateGC(display_, window, GCForeground | GCSubwindowMode, &values);
+  XFillRectangle(display_, window, marker, 0, 0, 1, 1);
+  XFreeGC(display_, marker);
+  XSync(display_, False);
+  // Our own painting is reported as a redraw as well: only the pixel tells.
+  for (auto pixel = cornerPixel(display_, window); pixel; pixel = cornerPixel(display_, window)) {
+    if (*pixel != white) {
+      return true;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0 || !waitForRedraw(left)) {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool XSession::waitUntilCaughtUp(Window window, std::chrono::milliseconds timeout) {
+  if (!waitForAnswer(window, timeout) || !waitForAnswer(window, timeout)) {
+    return false;
+  }
+  XSync(display_, False);
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+  }
+  XDamageSubtract(display_, damage_, None, None);
+  XSync(display_, False);
+  return true;
 }
 
 void XSession::typeKey(Window window, unsigned long keysym, unsigned long modifier) {
