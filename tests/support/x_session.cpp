@@ -13,7 +13,8 @@ using Clock = std::chrono::steady_clock;
 // The marker's colour in a 24-bit TrueColor window.
 constexpr unsigned long white = 0xffffff;
 
-// Keeps a test alive when a window it watches disappears: Xlib's default handler exits.
+// Keeps a test alive when a window it watches disappears: Xlib's default
+// handler exits.
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
@@ -102,7 +103,8 @@ bool XSession::waitForRedraw(std::chrono::milliseconds timeout) {
 
 namespace {
 
-// The colour of the window's top left pixel, or nothing once the window is gone.
+// The colour of the window's top left pixel, or nothing once the window is
+// gone.
 std::optional<unsigned long> cornerPixel(Display* display, Window window) {
   XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) {
@@ -115,15 +117,32 @@ std::optional<unsigned long> cornerPixel(Display* display, Window window) {
 
 }  // namespace
 
+XSession::Corner XSession::cornerOf(Window window) {
+  Corner corner{window, 0, 0};
+  Window child = None;
+  int x = 0;
+  int y = 0;
+  while (XTranslateCoordinates(display_, window, corner.window, 0, 0, &x, &y, &child) != 0 &&
+         child != None) {
+    corner.window = child;
+  }
+  XTranslateCoordinates(display_, window, corner.window, 0, 0, &corner.x, &corner.y, &child);
+  return corner;
+}
+
 bool XSession::waitForAnswer(Window window, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  // The Expose first: were the window to have a background, clearing would paint over the
-  // marker. IncludeInferiors paints over a child window too, in which Wine draws.
-  expose(window, 0, 0, 1, 1);
+  // The Expose first: were the window to have a background, clearing would
+  // paint over the marker. It goes to the window that shows the pixel: Wine
+  // draws into a child window, which covers its top-level window, so that this
+  // one would get no Expose at all; and IncludeInferiors paints the marker over
+  // such a child.
+  const Corner corner = cornerOf(window);
+  expose(corner.window, corner.x, corner.y, 1, 1);
   XGCValues values{};
   values.foreground = white;
   values.subwindow_mode = IncludeInferiors;
-  const GC marker = XCreateGC(display_, window, GCForeground | GCSubwindowMode, &values);
+  GC marker = XCreateGC(display_, window, GCForeground | GCSubwindowMode, &values);
   XFillRectangle(display_, window, marker, 0, 0, 1, 1);
   XFreeGC(display_, marker);
   XSync(display_, False);

@@ -49,6 +49,14 @@ class XSession {
   void requestClose(Window window);
 
  private:
+  // The innermost window that shows `window`'s top left pixel (itself, or a descendant), and
+  // where that pixel is in it.
+  struct Corner {
+    Window window;
+    int x, y;
+  };
+  Corner cornerOf(Window window);
+
   Display* display_ = nullptr;
   int damageEventBase_ = 0;
   Damage damage_ = 0;
