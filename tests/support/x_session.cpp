@@ -13,8 +13,7 @@ using Clock = std::chrono::steady_clock;
 // The marker's colour in a 24-bit TrueColor window.
 constexpr unsigned long white = 0xffffff;
 
-// Keeps a test alive when a window it watches disappears: Xlib's default
-// handler exits.
+// Keeps a test alive when a window it watches disappears: Xlib's default handler exits.
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
@@ -103,8 +102,7 @@ bool XSession::waitForRedraw(std::chrono::milliseconds timeout) {
 
 namespace {
 
-// The colour of the window's top left pixel, or nothing once the window is
-// gone.
+// The colour of the window's top left pixel, or nothing once the window is gone.
 std::optional<unsigned long> cornerPixel(Display* display, Window window) {
   XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) {
@@ -132,19 +130,22 @@ XSession::Corner XSession::cornerOf(Window window) {
 
 bool XSession::waitForAnswer(Window window, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  // The Expose first: were the window to have a background, clearing would
-  // paint over the marker. It goes to the window that shows the pixel: Wine
-  // draws into a child window, which covers its top-level window, so that this
-  // one would get no Expose at all; and IncludeInferiors paints the marker over
-  // such a child.
+  // The server is held while the marker goes up, so that the frame drawn in answer cannot
+  // reach the window before the marker does, however slowly this process runs.
+  XGrabServer(display_);
+  // The Expose first: were the window to have a background, clearing would paint over the
+  // marker. It goes to the window that shows the pixel: Wine draws into a child window, which
+  // covers its top-level window, so that this one would get no Expose at all; and
+  // IncludeInferiors paints the marker over such a child.
   const Corner corner = cornerOf(window);
-  expose(corner.window, corner.x, corner.y, 1, 1);
+  XClearArea(display_, corner.window, corner.x, corner.y, 1, 1, True);
   XGCValues values{};
   values.foreground = white;
   values.subwindow_mode = IncludeInferiors;
   GC marker = XCreateGC(display_, window, GCForeground | GCSubwindowMode, &values);
   XFillRectangle(display_, window, marker, 0, 0, 1, 1);
   XFreeGC(display_, marker);
+  XUngrabServer(display_);
   XSync(display_, False);
   // Our own painting is reported as a redraw as well: only the pixel tells.
   for (auto pixel = cornerPixel(display_, window); pixel; pixel = cornerPixel(display_, window)) {
