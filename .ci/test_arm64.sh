@@ -5,6 +5,7 @@
 # build and every test, the window tests on Mesa's llvmpipe under a private Xvfb, as on x86),
 # then builds the Debian package and checks it as .ci/package_check.sh does. Prints the time of
 # each stage. The root is made afresh on every run and removed at the end, whatever happened.
+# An arm64 machine runs it all natively.
 # Usage (as root): test_arm64.sh [SUITE]   (a Debian release; by default this machine's own)
 # Run by CI (.ci/run), and by contributors changing the build or deps.sh's package lists.
 set -euo pipefail
@@ -45,6 +46,9 @@ main() {
     tar --null --ignore-failed-read -T - -c | tar -x -C "$root/work/bspline_viewer"
 
   stage "packages (deps.sh test)"
+  # man-db would index every manual page that the packages bring, slowly under emulation; the
+  # manual page checks read their page directly.
+  echo "man-db man-db/auto-update boolean false" | chroot "$root" debconf-set-selections
   inside ./scripts/deps.sh test
 
   # The release workflow's steps, one at a time so that each is timed: configure, build, test.
@@ -63,8 +67,10 @@ main() {
 
 # enable_emulation: lets the kernel run arm64 programs through qemu. Installing
 # qemu-user-static registers it with the kernel's binfmt_misc; where that was not mounted
-# then (in a container, say), it is mounted and the registration made now.
+# then (in a container, say), it is mounted and the registration made now. An arm64 machine
+# needs none.
 enable_emulation() {
+  [ "$(dpkg --print-architecture)" = arm64 ] && return 0
   [ -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ] && return 0
   mountpoint -q /proc/sys/fs/binfmt_misc ||
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
