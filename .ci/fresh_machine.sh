@@ -30,10 +30,7 @@ main() {
   [ -d ../shared ] || { echo "$0: ../shared is missing" >&2; exit 1; }
   ./scripts/deps.sh fresh
 
-  # The mirrors this machine's apt sources use, for the main archive and for security updates.
-  archive=$(apt_mirror debian)
-  security=$(apt_mirror debian-security)
-  [ -n "$archive" ] || { echo "$0: no Debian mirror in this machine's apt sources" >&2; exit 1; }
+  debian_sources "$suite" >/dev/null || exit 1
   root=$(mktemp -d "/tmp/fresh-$suite.XXXXXX")
   logs="$root.logs" # kept only when something failed
   log="$logs/ci.log"
@@ -42,14 +39,7 @@ main() {
   # might choose, the order in which a conflicting entry breaks apt.
   sources="$root.sources/$suite.sources"
   mkdir -p "$(dirname "$sources")"
-  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  {
-    printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
-      "$archive" "$suite" "$suite" "$keyring"
-    [ -n "$security" ] &&
-      printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
-        "$security" "$suite" "$keyring"
-  } >"$sources"
+  debian_sources "$suite" >"$sources"
   mounted=()
   xvfb="" status=1
   cleanup() {

@@ -10,15 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-stage_start=$(date +%s)
-stage() {  # stage NAME: ends the current stage, printing its time, and names the next
-  local now
-  now=$(date +%s)
-  [ -n "${stage_name:-}" ] && echo "-- $stage_name: $((now - stage_start)) s"
-  stage_name="$1" stage_start=$now
-  [ -n "$stage_name" ] && echo "== windows: $stage_name"
-  return 0
-}
+stage_of=windows
 
 stage "packages"
 forget_old_source_list

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   x.watchRedraws(window);
-  x.waitUntilSettled();
+  // Placed on screen as a window manager would, where its pixels can be read back.
+  x.moveResize(window, 0, 0, windowWidth, windowHeight);
+  x.waitUntilCaughtUp(window);
   std::printf("%-28s %10s %10s\n", "after", "RSS KiB", "peak KiB");
   std::printf("%-28s %10ld %10ld\n", "start-up", viewer.residentKiB(), viewer.peakResidentKiB());
 
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
     x.typeKey(window, key);
     x.waitForRedraw(std::chrono::seconds(5));
     if (i % (presses / 6) == 0) {
-      x.waitUntilSettled(std::chrono::milliseconds(100));
+      x.waitUntilCaughtUp(window);
       char label[64];
       std::snprintf(label, sizeof label, "%d presses", i);
       std::printf("%-28s %10ld %10ld\n", label, viewer.residentKiB(), viewer.peakResidentKiB());

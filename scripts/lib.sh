@@ -162,6 +162,22 @@ apt_keyring() {
   return 0
 }
 
+# debian_sources SUITE: apt's sources (deb822) for Debian's release SUITE, from the mirrors
+# this machine's apt sources use: the main archive and its updates, and the security updates
+# when the machine names a mirror for them; signed by Debian's archive keyring. Fails, saying
+# so, when the machine names no Debian mirror.
+debian_sources() {
+  local archive security keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  archive=$(apt_mirror debian)
+  security=$(apt_mirror debian-security)
+  [ -n "$archive" ] || { echo "no Debian mirror in this machine's apt sources" >&2; return 1; }
+  printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
+    "$archive" "$1" "$1" "$keyring"
+  [ -z "$security" ] ||
+    printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+      "$security" "$1" "$keyring"
+}
+
 # source_entry [OPTIONS]: the deb-src line for the main archive of this machine's Debian
 # release, from the mirror its apt sources use; OPTIONS ("[signed-by=...] ") go before the URI.
 source_entry() {
@@ -354,6 +370,18 @@ check() {
     [ -n "$output" ] && printf '%s\n' "$output" | sed 's/^/      /'
     failed=1
   fi
+}
+
+# stage NAME: for a script of several long stages: ends the current stage, printing its time,
+# and names the next, after the script's own name for its work (stage_of); `stage ""` ends
+# the last.
+stage() {
+  local now
+  now=$(date +%s)
+  [ -n "${stage_name:-}" ] && echo "-- $stage_name: $((now - stage_start)) s"
+  stage_name="$1" stage_start=$now
+  [ -n "$stage_name" ] && echo "== $stage_of: $stage_name"
+  return 0
 }
 
 # build_preset PRESET [CMAKE_OPTION...] [-- TARGET...]: configures a CMake preset and builds it

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests of the set-up scripts' own logic: who may install, waiting for apt's lock, what a user
-# is told, the private apt for source packages, and the hints when there is no display. Most
-# cases run the scripts against stand-ins for id, sudo, apt-get and dpkg-query, so that they
-# change nothing on the machine; `real_lock` holds the real dpkg lock and needs root.
+# is told, the private apt for source packages, the apt sources for another release, and the
+# hints when there is no display. Most cases run the scripts against stand-ins for id, sudo,
+# apt-get and dpkg-query, so that they change nothing on the machine; `real_lock` holds the real
+# dpkg lock and needs root.
 # Usage: setup_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -210,6 +211,35 @@ EOF
   expect_status 0 $? "apt-get indextargets"
   expect_lines 0 "$scratch/targets" "index targets before any update"
   [ -d "$scratch/apt/lists/partial" ] || { echo "no lists/partial in the private apt"; fail=1; }
+}
+
+case_debian_sources_for_another_release() {
+  local etc="$scratch/etc" parts="$scratch/parts"
+  mkdir -p "$etc/sources.list.d" "$parts"
+  printf '%s\n' 'deb http://mirror.example/debian/ bookworm main' \
+    'deb http://security.example/debian-security bookworm-security main' >"$etc/sources.list"
+  in_lib eval "apt_etc=$etc; debian_sources trixie"
+  expect_status 0 $? "debian_sources with both mirrors"
+  cp "$out" "$parts/trixie.sources"
+  # apt itself reads them: what it would fetch, for the release asked for, from each mirror.
+  apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$parts" \
+    -o Dir::State::Lists="$scratch/lists" --print-uris update >"$scratch/uris" 2>&1
+  expect_status 0 $? "apt-get --print-uris update"
+  expect_in "$scratch/uris" "'http://mirror.example/debian/dists/trixie/InRelease'"
+  expect_in "$scratch/uris" "'http://mirror.example/debian/dists/trixie-updates/InRelease'"
+  expect_in "$scratch/uris" \
+    "'http://security.example/debian-security/dists/trixie-security/InRelease'"
+
+  # Without a mirror for the security updates, none is named; without one for the archive,
+  # it fails and says so.
+  echo 'deb http://mirror.example/debian bookworm main' >"$etc/sources.list"
+  in_lib eval "apt_etc=$etc; debian_sources trixie"
+  expect_status 0 $? "debian_sources with the archive's mirror alone"
+  expect_lines 5 "$out" "lines of a single entry"
+  : >"$etc/sources.list"
+  in_lib eval "apt_etc=$etc; debian_sources trixie"
+  expect_status 1 $? "debian_sources with no mirror"
+  expect_in "$err" "no Debian mirror in this machine's apt sources"
 }
 
 case_forgets_only_the_old_source_list() {

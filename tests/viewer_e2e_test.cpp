@@ -86,12 +86,13 @@ TEST_F(RunningViewer, FollowsTheWindowWhenResized) {
 }
 
 TEST_F(RunningViewer, RedrawsWhenExposed) {
-  // Covering and uncovering the window makes the X server ask for its contents again.
+  // Covering and uncovering the window makes the X server ask for its contents again. Nothing
+  // asks for a frame while it is covered, so the next redraw is the one uncovering causes.
+  x.waitUntilCaughtUp(window);
   const Window cover = XCreateSimpleWindow(x.display(), DefaultRootWindow(x.display()), 0, 0, 640,
                                            480, 0, 0, 0xffffff);
   XMapRaised(x.display(), cover);
   XSync(x.display(), False);
-  x.waitUntilSettled();
   XDestroyWindow(x.display(), cover);
   XSync(x.display(), False);
   EXPECT_TRUE(x.waitForRedraw(seconds(5)));

@@ -17,7 +17,6 @@
 
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr int keyPresses = 4000;
@@ -93,7 +92,7 @@ class Soak : public RunningViewer {
     x.moveResize(window, 0, 0, 4000, 100);
     x.moveResize(window, 0, 0, 1280, 1024);
     x.moveResize(window, 0, 0, 640, 480);
-    x.waitUntilSettled();
+    x.waitUntilCaughtUp(window);
   }
 
   // A long run of '+' or '-', as a user holding the key down.
@@ -170,9 +169,10 @@ class Soak : public RunningViewer {
       } else if (exposesDone < exposes) {
         exposeAnyPart();
       }
-      // Let the viewer keep up now and then, so the X server's queue stays short.
+      // Now and then the viewer must answer a redraw asked for after everything so far, so that
+      // the X server's queue stays short.
       if ((keysDone + resizesDone + exposesDone) % 100 == 0) {
-        x.waitUntilSettled(milliseconds(30));
+        x.waitForAnswer(window, seconds(60));
         ASSERT_TRUE(viewer->running()) << "died after " << keysDone << " keys, " << resizesDone
                                        << " resizes, " << exposesDone << " exposes";
       }
@@ -218,7 +218,7 @@ TEST_F(Soak, SurvivesRandomKeysResizesAndExposes) {
   ASSERT_FALSE(HasFatalFailure());
 
   x.moveResize(window, 0, 0, 640, 480);
-  x.waitUntilSettled();
+  x.waitUntilCaughtUp(window);
   const long endKiB = viewer->residentKiB();
   std::cout << "soak: " << keysDone << " keys, " << resizesDone << " resizes, " << exposesDone
             << " exposes; level " << level << " (highest " << highest << "); resident "

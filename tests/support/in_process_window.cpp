@@ -4,7 +4,6 @@
 #include <GL/glx.h>
 
 #include <chrono>
-#include <thread>
 
 #include "frame_capture.h"
 #include "lod_keys.h"
@@ -40,24 +39,24 @@ void openViewerWindow() {
   glutDisplayFunc(countingDisplay);
   glutReshapeFunc(onReshape);
   glutKeyboardFunc(onKeyboard);
-  for (int i = 0; i < 500 && displayCalls == 0; ++i) {
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
   settleEvents();
 }
 
 void settleEvents() {
-  using Clock = std::chrono::steady_clock;
-  auto quietSince = Clock::now();
-  int seen = displayCalls;
-  while (Clock::now() - quietSince < std::chrono::milliseconds(150)) {
+  // GLUT's requests and the events they cause all travel on its own connection: after XSync
+  // every event the server has for the window is queued, and one turn of the loop handles
+  // them all and draws if they ask for it. A turn's own requests (placing the window, say) cause
+  // events that only the next XSync collects, hence two turns in a row that draw nothing, once
+  // the window has drawn at all. The time limit only keeps a window that never shows from
+  // hanging the test.
+  Display* display = glXGetCurrentDisplay();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int quietTurns = 0;
+  while (quietTurns < 2 && std::chrono::steady_clock::now() < deadline) {
+    const int before = displayCalls;
+    XSync(display, False);
     glutMainLoopEvent();
-    if (displayCalls != seen) {
-      seen = displayCalls;
-      quietSince = Clock::now();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    quietTurns = displayCalls == before && displayCalls > 0 ? quietTurns + 1 : 0;
   }
 }
 

@@ -8,7 +8,7 @@
 // window is shown and GLUT has delivered its first events.
 void openViewerWindow();
 
-// Runs GLUT's loop until nothing has been drawn for a short while.
+// Runs GLUT's loop until every event the X server has for the window is handled and drawn.
 void settleEvents();
 
 // How many times GLUT has called the display callback since the window opened.

@@ -71,7 +71,8 @@ void RunningViewer::closeAndExpectCleanExit() {
 }
 
 FrameImage RunningViewer::settledFrame() {
-  x.waitUntilSettled();
+  // Should the viewer stop drawing, the frame taken anyway fails the test's own checks.
+  x.waitUntilCaughtUp(window);
   return captureWindow(x.display(), window);
 }
 

@@ -26,7 +26,7 @@ class RunningViewer : public testing::Test {
   // nothing to stdout or stderr.
   void closeAndExpectCleanExit();
 
-  // The frame on screen once redraws have stopped.
+  // The frame on screen once the viewer has drawn everything sent to it so far.
   FrameImage settledFrame();
   // Types a key and waits for the redraw it causes; false when none came.
   bool typeAndWaitForRedraw(unsigned long keysym);

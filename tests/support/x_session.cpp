@@ -4,10 +4,14 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <optional>
 #include <thread>
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The marker's colour in a 24-bit TrueColor window.
+constexpr unsigned long white = 0xffffff;
 
 // Keeps a test alive when a window it watches disappears: Xlib's default handler exits.
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
@@ -96,9 +100,79 @@ bool XSession::waitForRedraw(std::chrono::milliseconds timeout) {
   return false;
 }
 
-void XSession::waitUntilSettled(std::chrono::milliseconds quiet) {
-  while (waitForRedraw(quiet)) {
+namespace {
+
+// The colour of the window's top left pixel, or nothing once the window is gone.
+std::optional<unsigned long> cornerPixel(Display* display, Window window) {
+  XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return std::nullopt;
   }
+  const unsigned long pixel = XGetPixel(image, 0, 0) & white;
+  XDestroyImage(image);
+  return pixel;
+}
+
+}  // namespace
+
+XSession::Corner XSession::cornerOf(Window window) {
+  Corner corner{window, 0, 0};
+  Window child = None;
+  int x = 0;
+  int y = 0;
+  while (XTranslateCoordinates(display_, window, corner.window, 0, 0, &x, &y, &child) != 0 &&
+         child != None) {
+    corner.window = child;
+  }
+  XTranslateCoordinates(display_, window, corner.window, 0, 0, &corner.x, &corner.y, &child);
+  return corner;
+}
+
+bool XSession::waitForAnswer(Window window, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  // The server is held while the marker goes up, so that the frame drawn in answer cannot
+  // reach the window before the marker does, however slowly this process runs.
+  XGrabServer(display_);
+  // The Expose first: were the window to have a background, clearing would paint over the
+  // marker. It goes to the window that shows the pixel: Wine draws into a child window, which
+  // covers its top-level window, so that this one would get no Expose at all; and
+  // IncludeInferiors paints the marker over such a child.
+  const Corner corner = cornerOf(window);
+  XClearArea(display_, corner.window, corner.x, corner.y, 1, 1, True);
+  XGCValues values{};
+  values.foreground = white;
+  values.subwindow_mode = IncludeInferiors;
+  GC marker = XCreateGC(display_, window, GCForeground | GCSubwindowMode, &values);
+  XFillRectangle(display_, window, marker, 0, 0, 1, 1);
+  XFreeGC(display_, marker);
+  XUngrabServer(display_);
+  XSync(display_, False);
+  // Our own painting is reported as a redraw as well: only the pixel tells.
+  for (auto pixel = cornerPixel(display_, window); pixel; pixel = cornerPixel(display_, window)) {
+    if (*pixel != white) {
+      return true;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0 || !waitForRedraw(left)) {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool XSession::waitUntilCaughtUp(Window window, std::chrono::milliseconds timeout) {
+  if (!waitForAnswer(window, timeout) || !waitForAnswer(window, timeout)) {
+    return false;
+  }
+  XSync(display_, False);
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+  }
+  XDamageSubtract(display_, damage_, None, None);
+  XSync(display_, False);
+  return true;
 }
 
 void XSession::typeKey(Window window, unsigned long keysym, unsigned long modifier) {

@@ -26,8 +26,16 @@ class XSession {
   void watchRedraws(Window window);
   // True once the window's contents change, or false after `timeout`.
   bool waitForRedraw(std::chrono::milliseconds timeout);
-  // Waits until the window has not been redrawn for `quiet`, so the frame on screen is final.
-  void waitUntilSettled(std::chrono::milliseconds quiet = std::chrono::milliseconds(250));
+  // Paints the window's top left pixel white, a colour the viewer never draws, and asks the
+  // window to draw that pixel again (an Expose). True once a frame drawn since has painted over
+  // it, or false after `timeout`. That pixel must be on screen.
+  bool waitForAnswer(Window window, std::chrono::milliseconds timeout);
+  // Waits until the window shows a frame drawn after everything sent to it so far: a second
+  // answer after a first, since the first may come from a frame that was already being drawn
+  // when it was asked for. Redraws reported by then are dropped, so that waitForRedraw waits
+  // for a later one. False when an answer did not come within `timeout`.
+  bool waitUntilCaughtUp(Window window,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
   // Types `keysym` into `window` with real key events (XTest), holding Shift when the key
   // needs it, and `modifier` (a modifier key's keysym, such as XK_Control_L) if given; the
@@ -41,6 +49,14 @@ class XSession {
   void requestClose(Window window);
 
  private:
+  // The innermost window that shows `window`'s top left pixel (itself, or a descendant), and
+  // where that pixel is in it.
+  struct Corner {
+    Window window;
+    int x, y;
+  };
+  Corner cornerOf(Window window);
+
   Display* display_ = nullptr;
   int damageEventBase_ = 0;
   Damage damage_ = 0;

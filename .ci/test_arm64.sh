@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The viewer on Debian for arm64 (Raspberry Pi OS 64-bit and the like), proven on this machine
+# under emulation (qemu-user-static): makes a minimal Debian arm64 root under the build tree;
+# in it, installs the packages with the project's own deps.sh, runs the release workflow (the
+# build and every test, the window tests on Mesa's llvmpipe under a private Xvfb, as on x86),
+# then builds the Debian package and checks it as .ci/package_check.sh does. Prints the time of
+# each stage. The root is made afresh on every run and removed at the end, whatever happened.
+# An arm64 machine runs it all natively.
+# Usage (as root): test_arm64.sh [SUITE]   (a Debian release; by default this machine's own)
+# Run by CI (.ci/run), and by contributors changing the build or deps.sh's package lists.
+set -euo pipefail
+# The whole script is read before any of it runs (main below), so that editing it during a
+# run cannot change what the run does.
+main() {
+  cd "$(dirname "$0")/.."
+  . scripts/lib.sh
+  stage_of=arm64
+  suite="${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}"
+  [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
+
+  stage "emulation on this machine"
+  ./scripts/deps.sh arm64
+  enable_emulation
+
+  tree="$PWD/build-arm64"
+  root="$tree/root"
+  mounted=()
+  trap cleanup EXIT
+  remove_tree # left by a run that was killed
+  mkdir -p "$tree"
+  debian_sources "$suite" >"$tree/$suite.sources"
+
+  stage "minimal $suite arm64 root"
+  # Nothing in the root needs to outlive the run, so dpkg need not wait for the disk.
+  mmdebstrap --quiet --arch=arm64 --variant=minbase --dpkgopt=force-unsafe-io "$suite" "$root" \
+    "$tree/$suite.sources"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  for dir in proc sys dev; do
+    mount --rbind "/$dir" "$root/$dir"
+    mounted+=("$root/$dir")
+    mount --make-rslave "$root/$dir"
+  done
+  # The checkout as it is now, edits included, without its build trees.
+  mkdir -p "$root/work/bspline_viewer"
+  git ls-files -z --cached --others --exclude-standard |
+    tar --null --ignore-failed-read -T - -c | tar -x -C "$root/work/bspline_viewer"
+
+  stage "packages (deps.sh test)"
+  # man-db would index every manual page that the packages bring, slowly under emulation; the
+  # manual page checks read their page directly.
+  echo "man-db man-db/auto-update boolean false" | chroot "$root" debconf-set-selections
+  inside ./scripts/deps.sh test
+
+  # The release workflow's steps, one at a time so that each is timed: configure, build, test.
+  stage "build (release preset)"
+  inside cmake --preset release >"$tree/build.log" 2>&1 &&
+    inside cmake --build --preset release >>"$tree/build.log" 2>&1 ||
+    { tail -n 40 "$tree/build.log"; exit 1; }
+
+  stage "tests (release preset)"
+  inside ./scripts/with_display.sh ctest --preset release
+
+  stage "Debian package ($(inside dpkg --print-architecture))"
+  inside .ci/package_check.sh
+  stage ""
+}
+
+# enable_emulation: lets the kernel run arm64 programs through qemu. Installing
+# qemu-user-static registers it with the kernel's binfmt_misc; where that was not mounted
+# then (in a container, say), it is mounted and the registration made now. An arm64 machine
+# needs none.
+enable_emulation() {
+  [ "$(dpkg --print-architecture)" = arm64 ] && return 0
+  [ -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ] && return 0
+  mountpoint -q /proc/sys/fs/binfmt_misc ||
+    mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  update-binfmts --enable qemu-aarch64
+}
+
+# inside COMMAND...: runs COMMAND in the root's checkout as root, with a bare environment but
+# for CI and the build and test job counts, and no standard input.
+inside() {
+  env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    LANG=C.UTF-8 CI="${CI:-}" CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+    CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
+    chroot "$root" bash -c 'cd /work/bspline_viewer && "$@"' inside "$@" </dev/null
+}
+
+# remove_tree: removes the root and its files, once nothing is mounted below it. Deleting the
+# tree while the host's /dev, /proc or /sys is bound inside it would delete the host's own
+# files: where something stays mounted, the tree is left in place, and that said.
+remove_tree() {
+  [ -e "$tree" ] || return 0
+  if findmnt --raw --noheadings --output TARGET | grep -q "^$tree/"; then
+    echo "$0: still mounted below $tree; left in place" >&2
+    return 1
+  fi
+  rm -rf --one-file-system "$tree"
+}
+
+cleanup() {
+  local target
+  for target in "${mounted[@]}"; do
+    umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
+      true
+  done
+  remove_tree
+}
+
+# On one line, so that bash has read it all before main runs.
+main "$@"; exit
