@@ -192,15 +192,19 @@ void printError(int levels) {
   }
 }
 
-// Lengths measured along a fine polyline of the curve itself.
+// Lengths measured along a polyline of the curve itself. Not a finer one: the vertices are
+// rounded to single precision, and at tens of thousands of steps per segment that rounding's
+// zigzag adds a thousandth to the length (segment 1, exactly sqrt(29) / 6 = 0.8975, came out
+// 0.899). At 1000 steps the zigzag and the chords' shortfall are both far below the last digit.
 void printFacts() {
-  constexpr int fine = 20000;
+  constexpr int lengthSteps = 1000;
   std::printf("lengths");
   for (int w = 0; w < curveSegments; ++w) {
     double length = 0;
     Point3 previous = curvePlace(static_cast<float>(w)).point;
-    for (int j = 1; j <= fine; ++j) {
-      const Point3 next = curvePlace(static_cast<float>(w) + static_cast<float>(j) / fine).point;
+    for (int j = 1; j <= lengthSteps; ++j) {
+      const Point3 next =
+          curvePlace(static_cast<float>(w) + static_cast<float>(j) / lengthSteps).point;
       length += distance(previous, next);
       previous = next;
     }
@@ -208,7 +212,8 @@ void printFacts() {
   }
   float low = HUGE_VALF;
   float high = -HUGE_VALF;
-  sampleClampedCurve(fine, [&](const Point3& p) {
+  constexpr std::uint32_t zLevel = 20000;
+  sampleClampedCurve(zLevel, [&](const Point3& p) {
     low = std::min(low, p.z);
     high = std::max(high, p.z);
   });
