@@ -42,11 +42,17 @@ for i in "${!levels[@]}"; do
   python3 docs/figures/annotate.py "$out/level-$level.png" "$work/points-$level" \
     "$out/labelled-level-$level.png" "$level"
 done
+# Each frame after the first names the key that led to it: '-' on the way down, '+' back up.
 step=0
+previous=20
 for level in 20 "${refinement[@]}"; do
   step=$((step + 1))
   frame=$(printf "%s/refinement/step-%03d.png" "$work" "$step")
-  python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level"
+  key=()
+  ((level < previous)) && key=(--key=-)
+  ((level > previous)) && key=(--key=+)
+  python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level" "${key[@]}"
+  previous=$level
 done
 # A pause at the start and at the coarsest level; -layers OptimizeFrame keeps the file small.
 convert -loop 0 -delay 120 "$work/refinement/step-001.png" -delay 25 \
