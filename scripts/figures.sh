@@ -74,11 +74,13 @@ $curve_data average 2.4 >"$data/average.dat"
 $curve_data compare 1000 >"$data/compare.dat"
 $curve_data knots 1100 >"$data/knots.dat"
 $curve_data error 30 >"$data/error.dat"
+$curve_data gap 2 >"$data/gap.dat"
 $curve_data facts >"$data/facts.txt"
-for plot in weights influence compare knots error; do
+for plot in weights influence compare knots; do
   gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$out/$plot.png"
 done
 gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png"
+gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >"$out/error.png"
 gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
   >"$out/average.png"
 for file in "$out"/*.png "$out"/*.gif; do

@@ -125,7 +125,8 @@ def main():
     ex, ey = bx + 60 * tx, by + 60 * ty
     head = [(ex, ey), (ex - 14 * tx + 7 * nx, ey - 14 * ty + 7 * ny),
             (ex - 14 * tx - 7 * nx, ey - 14 * ty - 7 * ny)]
-    draw += ["-stroke", TEXT, "-strokewidth", "2.5", "-draw", f"line {bx:.1f},{by:.1f} {ex:.1f},{ey:.1f}",
+    draw += ["-stroke", TEXT, "-strokewidth", "2.5",
+             "-draw", f"line {bx:.1f},{by:.1f} {ex:.1f},{ey:.1f}",
              "-fill", TEXT, "-strokewidth", "1",
              "-draw", "polygon " + " ".join(f"{x:.1f},{y:.1f}" for x, y in head)]
     caption = f"L = {level}: {len(vertices)} vertices, from P0 to P3"

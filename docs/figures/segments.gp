@@ -1,7 +1,8 @@
 # The curve's five segments, each in its own colour (a palette colour-blind readers can tell
 # apart, with a dash pattern of its own too), the joins marked and the control polygon behind:
 # seen from the front (x across, y up), with the two short end segments enlarged (segment 1 from
-# above), and from above (x across, z towards the camera), since the curve is in 3D. Data: curve_data curve LEVEL.
+# above), and from above (x across, z towards the camera), since the curve is in 3D.
+# Data: curve_data curve LEVEL.
 set terminal pngcairo size 960,760 font "DejaVu Sans,11"
 array colour[5] = ["#E69F00", "#56B4E9", "#009E73", "#0072B2", "#D55E00"]
 # Segment 3, the longest, is solid, so that it cannot be taken for the polygon's thin dashes; the
