@@ -33,7 +33,8 @@ check "the curve starts on P0 and ends on P3" awk '/^#/ || NF == 0 { next }
 gap=$("$curve_data" gap 2 | awk '/^#/ { next } NF == 0 { if (n) ++block; n = 0; next }
   { ++n } block == 2 { p[n] = $0 } block == 3 { size = $1 } END { print p[1], p[2], size }')
 at_two=$("$curve_data" error 2 | awk '!/^#/ { print $2 }')
-check "the gap drawn at L = 2 is $at_two long, the largest measured there" awk -v at_two="$at_two" '{
+check "the gap drawn at L = 2 is $at_two long, the largest measured there" \
+  awk -v at_two="$at_two" '{
   d = sqrt(($1 - $4)^2 + ($2 - $5)^2 + ($3 - $6)^2)
   exit !(($7 - d)^2 < 1e-8 && $7 == at_two) }' <<<"$gap"
 exit "$failed"
