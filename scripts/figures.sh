@@ -43,11 +43,17 @@ for i in "${!levels[@]}"; do
   python3 docs/figures/annotate.py "$out/level-$level.png" "$work/points-$level" \
     "$out/labelled-level-$level.png" "$level"
 done
+# Each frame after the first names the key that led to it: '-' on the way down, '+' back up.
 step=0
+previous=20
 for level in 20 "${refinement[@]}"; do
   step=$((step + 1))
   frame=$(printf "%s/refinement/step-%03d.png" "$work" "$step")
-  python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level"
+  key=()
+  ((level < previous)) && key=(--key=-)
+  ((level > previous)) && key=(--key=+)
+  python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level" "${key[@]}"
+  previous=$level
 done
 # A pause at the start and at the coarsest level; -layers OptimizeFrame keeps the file small.
 convert -loop 0 -delay 120 "$work/refinement/step-001.png" -delay 25 \
@@ -69,11 +75,13 @@ $curve_data average 2.4 >"$data/average.dat"
 $curve_data compare 1000 >"$data/compare.dat"
 $curve_data knots 1100 >"$data/knots.dat"
 $curve_data error 30 >"$data/error.dat"
+$curve_data gap 2 >"$data/gap.dat"
 $curve_data facts >"$data/facts.txt"
-for plot in weights influence compare knots error; do
+for plot in weights influence compare knots; do
   gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$out/$plot.png"
 done
 gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png"
+gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >"$out/error.png"
 gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
   >"$out/average.png"
 for file in "$out"/*.png "$out"/*.gif; do

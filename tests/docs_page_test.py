@@ -1,8 +1,8 @@
 """The docs page's live figures in headless Chromium, as learners meet them: the numbers they
 show at a table of places and levels against an independent oracle (tests/support/
-bspline_oracle.py), the weights adding up to 1, the sliders by keyboard and by touch, the text a
-screen reader reads, the page opened as a file with nothing loaded from elsewhere, and what it
-says when WebAssembly is missing.
+bspline_oracle.py), the weights adding up to 1, the sliders by keyboard and by touch, the page
+on a phone 390 px wide with nothing to scroll sideways, the text a screen reader reads, the page
+opened as a file with nothing loaded from elsewhere, and what it says when WebAssembly is missing.
 
 Run by scripts/test_web.sh, which builds the site and serves it:
   BSPLINE_WEB_URL=http://127.0.0.1:PORT/ BSPLINE_SITE=DIR python3 docs_page_test.py"""
@@ -137,6 +137,24 @@ class LiveFigures(unittest.TestCase):
                 scale = float(slider.get_attribute("max")) - float(slider.get_attribute("min"))
                 self.assertAlmostEqual(value, value_at_three_quarters, delta=0.05 * scale)
         self.assertIn("L = 31:", self.element("level-text").text)
+
+    def test_fits_a_phone_390_px_wide(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        try:
+            self.open()
+            # Everything in a live figure, and everything on the page, within the screen's
+            # width: nothing that makes a reader scroll sideways.
+            overflowing = self.driver.execute_script(
+                "const width = document.documentElement.clientWidth;"
+                "return [...document.querySelectorAll('.live, .live *, body *')]"
+                ".filter(e => e.getBoundingClientRect().right > width + 0.5)"
+                ".map(e => e.tagName + (e.id ? '#' + e.id : ''));")
+            self.assertEqual(overflowing, [])
+            self.assertLessEqual(
+                self.driver.execute_script("return document.documentElement.scrollWidth;"), 390)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_a_screen_reader_hears_what_the_figures_show(self):
         self.open()

@@ -5,11 +5,12 @@ four), brightens the control polygon's dark purple and shows its real colour bes
 brightened one, marks each sampled vertex (vertices too close to ring apart share one ring, with
 their count beside it, so that the counts add up to every vertex), names P0 to P3 where the
 viewer's projection puts them, shows with an arrow which way the curve runs, and writes the
-level below. Run by scripts/figures.sh.
+level below (and, for the refinement's frames, the key just pressed). Run by scripts/figures.sh.
 
-Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks]
+Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY]
   FRAME   the viewer's 640 x 480 frame (docs/figures/screenshot.sh)
   POINTS  what frame_points LEVEL printed for it
+  KEY     the key pressed to reach this frame, written beside the level
 """
 import math
 import subprocess
@@ -20,8 +21,9 @@ MARGIN = 36  # window pixels around the control points, room for their names
 POLYGON = "rgb(77,0,128)"  # glColor3f(0.3, 0.0, 0.5) as the frame holds it
 POLYGON_SHOWN = "#b77cff"
 MARK = "#ffd24d"
-RING = 3.5  # a mark's radius, in output pixels
-APART = 16  # the least distance between two rings, in output pixels, room for a count
+RING = 3  # a mark's radius, in output pixels
+APART = 9  # the least distance between two rings' centres, in output pixels
+COUNT_OFFSET = 15  # from a shared ring's centre to its count, away from the curve
 TEXT = "white"
 FONT = "DejaVu-Sans"
 
@@ -53,10 +55,24 @@ def rings(points):
         yield group, count
 
 
+def shared_rings(points):
+    """The rings, where two that each stand for several vertices and lie close enough for their
+    counts to overlap share one ring and one count."""
+    merged = []
+    for p, count in rings(points):
+        if merged and count > 1 and merged[-1][1] > 1 and \
+                math.hypot(p[0] - merged[-1][0][0], p[1] - merged[-1][0][1]) < 2 * APART:
+            merged[-1] = (merged[-1][0], merged[-1][1] + count)
+        else:
+            merged.append((p, count))
+    return merged
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     frame, points, output, level = args[0], args[1], args[2], int(args[3])
     marks = "--no-marks" not in sys.argv
+    key = next((a[len("--key="):] for a in sys.argv if a.startswith("--key=")), None)
     named, vertices = read_points(points)
 
     xs = [p[0] for p in named.values()]
@@ -68,37 +84,54 @@ def main():
         return ((p[0] - left + 0.5) * SCALE, (p[1] - top + 0.5) * SCALE)
 
     draw = []
+    cx, cy = sum(xs) / 4, sum(ys) / 4
+    centre = at((cx, cy))
     if marks:
-        for (x, y), count in rings([at(v) for v in vertices]):
+        groups = shared_rings([at(v) for v in vertices])
+        for i, ((x, y), count) in enumerate(groups):
             draw += ["-fill", "none", "-stroke", MARK, "-strokewidth", "1.5",
                      "-draw", f"circle {x:.1f},{y:.1f} {x + RING:.1f},{y:.1f}"]
             if count > 1:
-                draw += ["-stroke", "none", "-fill", MARK, "-font", FONT, "-pointsize", "14",
-                         "-gravity", "NorthWest", "-annotate", f"+{x - 4:.0f}+{y + 4:.0f}",
-                         f"{count}"]
+                # Across the curve, on the side away from the polygon's middle, so that the
+                # count never lies under the next ring.
+                (ax, ay), _ = groups[max(i - 1, 0)]
+                (bx, by), _ = groups[min(i + 1, len(groups) - 1)]
+                nx, ny = by - ay, ax - bx
+                n = math.hypot(nx, ny) or 1.0
+                nx, ny = nx / n, ny / n
+                if nx * (x - centre[0]) + ny * (y - centre[1]) < 0:
+                    nx, ny = -nx, -ny
+                label = f"{count}"
+                lx = x + COUNT_OFFSET * nx - 4 * len(label)
+                ly = y + COUNT_OFFSET * ny - 8
+                draw += ["-stroke", "none", "-fill", MARK, "-font", FONT, "-pointsize", "13",
+                         "-gravity", "NorthWest", "-annotate", f"+{lx:.0f}+{ly:.0f}", label]
     # Each name sits away from the middle of the four points.
-    cx, cy = sum(xs) / 4, sum(ys) / 4
     for name, p in named.items():
         dx, dy = p[0] - cx, p[1] - cy
         length = math.hypot(dx, dy)
         x, y = at((p[0] + 18 * dx / length, p[1] + 18 * dy / length))
         draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT, "-pointsize", "22",
                  "-gravity", "NorthWest", "-annotate", f"+{x - 12:.0f}+{y - 14:.0f}", name]
-    # The arrow: beside the curve's middle, pointing the way the vertices run.
-    middle = len(vertices) // 2
-    (x0, y0), (x1, y1) = at(vertices[middle - 1]), at(vertices[middle + 1])
+    # The arrow: beside the polygon's middle edge, P1 to P2, which the curve's middle follows,
+    # pointing the way the vertices run. Placed by the control points alone, it stays put from
+    # one level to the next.
+    (x0, y0), (x1, y1) = at(named["P1"]), at(named["P2"])
     tx, ty = (x1 - x0), (y1 - y0)
     t = math.hypot(tx, ty)
     tx, ty = tx / t, ty / t
-    nx, ny = ty, -tx  # to the curve's right, seen along it
-    bx, by = (x0 + x1) / 2 + 22 * nx - 30 * tx, (y0 + y1) / 2 + 22 * ny - 30 * ty
+    nx, ny = ty, -tx  # to the edge's right, seen along it
+    bx, by = (x0 + x1) / 2 + 40 * nx - 30 * tx, (y0 + y1) / 2 + 40 * ny - 30 * ty
     ex, ey = bx + 60 * tx, by + 60 * ty
     head = [(ex, ey), (ex - 14 * tx + 7 * nx, ey - 14 * ty + 7 * ny),
             (ex - 14 * tx - 7 * nx, ey - 14 * ty - 7 * ny)]
-    draw += ["-stroke", TEXT, "-strokewidth", "2.5", "-draw", f"line {bx:.1f},{by:.1f} {ex:.1f},{ey:.1f}",
+    draw += ["-stroke", TEXT, "-strokewidth", "2.5",
+             "-draw", f"line {bx:.1f},{by:.1f} {ex:.1f},{ey:.1f}",
              "-fill", TEXT, "-strokewidth", "1",
              "-draw", "polygon " + " ".join(f"{x:.1f},{y:.1f}" for x, y in head)]
     caption = f"L = {level}: {len(vertices)} vertices, from P0 to P3"
+    if key:
+        caption += f"   (key: {key})"
     draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT, "-pointsize", "24",
              "-gravity", "SouthWest", "-annotate", "+14+10", caption]
     # The polygon's real colour beside the brightened one, top left.

@@ -13,6 +13,9 @@
 //   curve_data knots STEPS     u = -3 .. 8, then the weight of each of the eight points of
 //                              P0 P0 P0 P1 P2 P3 P3 P3 at u, then their sum
 //   curve_data error LEVEL     L = 2 .. LEVEL, then the largest gap between curve and polyline
+//   curve_data gap LEVEL       the polyline at LEVEL, the curve finely, then the largest gap
+//                              between them as a line from the curve to the nearest point of
+//                              the straight piece, then its size
 //   curve_data facts           the numbers the text quotes: segment lengths, z range and more
 // The figures are drawn from these, never from a second copy of the formulas.
 #include <algorithm>
@@ -192,15 +195,36 @@ void printError(int levels) {
   }
 }
 
-// Lengths measured along a fine polyline of the curve itself.
+void printGap(std::uint32_t level) {
+  std::printf("# the polyline at level %u\n", level);
+  sampleClampedCurve(level, [](const Point3& p) { printPoint(p); });
+  constexpr int fine = 1000;
+  std::printf("\n\n# the curve\n");
+  for (int j = 0; j <= fine; ++j) {
+    printPoint(curvePlace(static_cast<float>(curveSegments) * static_cast<float>(j) /
+                          static_cast<float>(fine))
+                   .point);
+  }
+  const ChordGap gap = largestChordGap(level);
+  std::printf("\n\n# the largest gap, from the curve to the piece\n");
+  printPoint(gap.onCurve);
+  std::printf("%g %g %g\n", gap.onPiece.x, gap.onPiece.y, gap.onPiece.z);
+  std::printf("\n\n# its size\n%.4f\n", gap.size);
+}
+
+// Lengths measured along a polyline of the curve itself. Not a finer one: the vertices are
+// rounded to single precision, and at tens of thousands of steps per segment that rounding's
+// zigzag adds a thousandth to the length (segment 1, exactly sqrt(29) / 6 = 0.8975, came out
+// 0.899). At 1000 steps the zigzag and the chords' shortfall are both far below the last digit.
 void printFacts() {
-  constexpr int fine = 20000;
+  constexpr int lengthSteps = 1000;
   std::printf("lengths");
   for (int w = 0; w < curveSegments; ++w) {
     double length = 0;
     Point3 previous = curvePlace(static_cast<float>(w)).point;
-    for (int j = 1; j <= fine; ++j) {
-      const Point3 next = curvePlace(static_cast<float>(w) + static_cast<float>(j) / fine).point;
+    for (int j = 1; j <= lengthSteps; ++j) {
+      const Point3 next =
+          curvePlace(static_cast<float>(w) + static_cast<float>(j) / lengthSteps).point;
       length += distance(previous, next);
       previous = next;
     }
@@ -208,7 +232,8 @@ void printFacts() {
   }
   float low = HUGE_VALF;
   float high = -HUGE_VALF;
-  sampleClampedCurve(fine, [&](const Point3& p) {
+  constexpr std::uint32_t zLevel = 20000;
+  sampleClampedCurve(zLevel, [&](const Point3& p) {
     low = std::min(low, p.z);
     high = std::max(high, p.z);
   });
@@ -237,12 +262,14 @@ int main(int argc, char** argv) {
     printKnots(static_cast<int>(count));
   } else if (argc == 3 && std::strcmp(argv[1], "error") == 0 && count >= 2 && count <= 1000) {
     printError(static_cast<int>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "gap") == 0 && count >= 2 && count <= 1000) {
+    printGap(static_cast<std::uint32_t>(count));
   } else if (argc == 2 && std::strcmp(argv[1], "facts") == 0) {
     printFacts();
   } else {
     std::fprintf(stderr,
                  "usage: %s weights STEPS | influence STEPS | curve LEVEL (2 to 100000) | "
-                 "average U | compare STEPS | knots STEPS | error LEVEL | facts\n",
+                 "average U | compare STEPS | knots STEPS | error LEVEL | gap LEVEL | facts\n",
                  argv[0]);
     return 2;
   }

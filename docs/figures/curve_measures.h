@@ -1,8 +1,8 @@
 // What the docs measure on the program's own curve, for the figures (curve_data) and the docs
 // page's live figures (web/docs_figures.cpp): the place at a position u along the whole curve,
 // with the four points and weights that make it, and the largest gap between the sampled
-// polyline and the curve at a level of detail. Everything is computed with curve/'s own
-// controlPointAt, uniformCubicBasis, segmentPoint and sampleClampedCurve.
+// polyline and the curve at a level of detail, and where it lies. Everything is computed with
+// curve/'s own controlPointAt, uniformCubicBasis, segmentPoint and sampleClampedCurve.
 #pragma once
 
 #include <algorithm>
@@ -41,24 +41,41 @@ inline CurvePlace curvePlace(float u) {
   return place;
 }
 
-// Distance from p to the straight piece from a to b, in double precision.
-inline double distanceToPiece(const Point3& p, const Point3& a, const Point3& b) {
+// The point of the straight piece from a to b nearest to p, in double precision.
+struct PiecePoint {
+  double x, y, z;
+};
+
+inline PiecePoint nearestOnPiece(const Point3& p, const Point3& a, const Point3& b) {
   const double ab[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
   const double ap[3] = {double(p.x) - a.x, double(p.y) - a.y, double(p.z) - a.z};
   const double length2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
   double s = length2 > 0 ? (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / length2 : 0.0;
   s = std::min(std::max(s, 0.0), 1.0);
-  const double d[3] = {ap[0] - s * ab[0], ap[1] - s * ab[1], ap[2] - s * ab[2]};
+  return {a.x + s * ab[0], a.y + s * ab[1], a.z + s * ab[2]};
+}
+
+// Distance from p to the straight piece from a to b, in double precision.
+inline double distanceToPiece(const Point3& p, const Point3& a, const Point3& b) {
+  const PiecePoint q = nearestOnPiece(p, a, b);
+  const double d[3] = {p.x - q.x, p.y - q.y, p.z - q.z};
   return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 
-// The largest distance between the curve and the straight piece drawn in its place, over every
-// piece of the polyline sampleClampedCurve emits at `level`: the curve is probed `probes` times
-// between each two vertices.
-inline double chordError(std::uint32_t level, int probes = 64) {
+// Where the polyline sampleClampedCurve emits at a level strays farthest from the curve: the
+// gap's size, the curve's point there and the nearest point of the straight piece drawn in its
+// place.
+struct ChordGap {
+  double size;
+  Point3 onCurve;
+  PiecePoint onPiece;
+};
+
+// The curve is probed `probes` times between each two vertices.
+inline ChordGap largestChordGap(std::uint32_t level, int probes = 64) {
   Point3 previous{};
   std::uint32_t index = 0;
-  double largest = 0;
+  ChordGap largest{0, {}, {}};
   sampleClampedCurve(level, [&](const Point3& vertex) {
     if (index > 0) {
       const std::uint32_t piece = index - 1;  // from vertex piece to vertex piece + 1
@@ -66,11 +83,21 @@ inline double chordError(std::uint32_t level, int probes = 64) {
       for (int k = 1; k < probes; ++k) {
         const float u = start + static_cast<float>(k) /
                                     (static_cast<float>(probes) * static_cast<float>(level));
-        largest = std::max(largest, distanceToPiece(curvePlace(u).point, previous, vertex));
+        const Point3 onCurve = curvePlace(u).point;
+        const double gap = distanceToPiece(onCurve, previous, vertex);
+        if (gap > largest.size) {
+          largest = {gap, onCurve, nearestOnPiece(onCurve, previous, vertex)};
+        }
       }
     }
     previous = vertex;
     ++index;
   });
   return largest;
+}
+
+// The largest distance between the curve and the straight piece drawn in its place, over every
+// piece of the polyline sampleClampedCurve emits at `level`.
+inline double chordError(std::uint32_t level, int probes = 64) {
+  return largestChordGap(level, probes).size;
 }

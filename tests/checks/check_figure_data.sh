@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the numbers the figures are drawn from (docs/figures/curve_data): the weights cover a
 # whole segment, t = 0 to 1, and add up to 1 everywhere, starting at 1/6, 4/6, 1/6 and 0; the
-# curve comes as five segments that start on P0 and end on P3, then the joins and the polygon.
+# curve comes as five segments that start on P0 and end on P3, then the joins and the polygon;
+# the largest gap drawn at L = 2 is the one measured.
 # Run by ctest (the figure_data test). Usage: check_figure_data.sh CURVE_DATA
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/lib.sh"
@@ -27,4 +28,13 @@ check "the curve starts on P0 and ends on P3" awk '/^#/ || NF == 0 { next }
   { ++n }
   n == 1 { first = ($1 - 10)^2 + ($2 - 10)^2 + $3^2 < 1e-8 }
   n == 15 { last = $1 == -10 && $2 == 5 && $3 == -2 } END { exit !(first && last) }' <<<"$curve"
+# The gap drawn at L = 2 is the one measured: its two ends lie that far apart, and it is the
+# largest gap the error listing gives for L = 2.
+gap=$("$curve_data" gap 2 | awk '/^#/ { next } NF == 0 { if (n) ++block; n = 0; next }
+  { ++n } block == 2 { p[n] = $0 } block == 3 { size = $1 } END { print p[1], p[2], size }')
+at_two=$("$curve_data" error 2 | awk '!/^#/ { print $2 }')
+check "the gap drawn at L = 2 is $at_two long, the largest measured there" \
+  awk -v at_two="$at_two" '{
+  d = sqrt(($1 - $4)^2 + ($2 - $5)^2 + ($3 - $6)^2)
+  exit !(($7 - d)^2 < 1e-8 && $7 == at_two) }' <<<"$gap"
 exit "$failed"
