@@ -28,7 +28,7 @@ web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core)
 fresh_packages=(mmdebstrap git xvfb xdotool)
-arm64_packages=(mmdebstrap qemu-user-static binfmt-support)
+arm64_packages=(mmdebstrap qemu-user-static binfmt-support git)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then

@@ -33,7 +33,9 @@ VALUED_OPTIONS = {"-u", "-c", "-P", "-n", "-d", "-s"}
 SYSTEM_PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
 # A single-quoted text that is a script of its own: its words are commands.
 SHELL_SCRIPT_OPENING = re.compile(r"\b(?:bash|sh) +-c +$|\bstand_in\b")
-HEREDOC = re.compile(r"<<-?\s*(['\"]?)(\w+)\1")
+HEREDOC = re.compile(r"(?<!<)<<-?\s*(['\"]?)(\w+)\1")
+# An array's assignment, name=( ...: its words are data, on this line and up to its ")".
+ARRAY_OPENING = re.compile(r"^\s*\w+=\(")
 
 
 def scripts():
@@ -50,7 +52,7 @@ def deps_lists():
               for name, body in re.findall(r"^(\w+)_packages=\(([^)]*)\)", text, re.M)}
     return {name: {package for array in re.findall(r"\$\{(\w+)_packages\[@\]\}", arms)
                    for package in arrays[array]}
-            for name, arms in re.findall(r"^\s*(\w+)\) \$action (.*) ;;$", text, re.M)}
+            for name, arms in re.findall(r"^\s*([\w-]+)\) \$action (.*) ;;$", text, re.M)}
 
 
 def pulled_in(listed):
@@ -67,13 +69,18 @@ def pulled_in(listed):
 def code_of(text):
     """TEXT with its data blanked: comments, here-documents, and single-quoted text that no
     shell runs. Double-quoted text stays: $( ) in it runs commands."""
-    code, heredoc, state, keep = [], None, "plain", False
+    code, heredoc, state, keep, array = [], None, "plain", False, False
     for line in text.splitlines():
         if heredoc:
             if line.strip() == heredoc:
                 heredoc = None
             code.append("")
             continue
+        if array or (state == "plain" and ARRAY_OPENING.match(line)):
+            array = ")" not in line
+            code.append("")
+            continue
+        raw = line
         kept, escaped = [], False
         for index, char in enumerate(line):
             if escaped:
@@ -100,7 +107,8 @@ def code_of(text):
             kept.append(char)
         line = "".join(kept)
         code.append(line)
-        opened = HEREDOC.search(line) if state == "plain" else None
+        # The delimiter may be quoted ('PY'), and quoted text is blanked above: read it raw.
+        opened = HEREDOC.search(raw) if state == "plain" and "<<" in line else None
         if opened:
             heredoc = opened.group(2)
     return "\n".join(code)
@@ -176,7 +184,7 @@ def main():
     allowed = {}
     problems = []
     for path, found in calls.items():
-        installs = tuple(sorted(set(re.findall(r"deps\.sh +(\w+)", texts[path])) & set(lists)))
+        installs = tuple(sorted(set(re.findall(r"deps\.sh +([\w-]+)", texts[path])) & set(lists)))
         names = installs or tuple(sorted(lists))
         if names not in allowed:
             allowed[names] = pulled_in(set().union(*(lists[name] for name in names)))
