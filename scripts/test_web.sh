@@ -69,4 +69,4 @@ echo "ok:   web.sh at a busy port: $busy"
 rm -f build-web/bspline-viewer-*-web.zip
 cpack --preset web-zip >/dev/null
 zip_holds "$(ls build-web/bspline-viewer-*-web.zip)" index.html page.js bspline_viewer.js \
-  favicon.svg how-it-works.html LICENSE
+  favicon.svg how-it-works.html docs_figures.js docs_figures_page.js docs_figures.css LICENSE

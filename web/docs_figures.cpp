@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "bspline_sampler.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The live level figure's slider stops here; its polyline fits this buffer.
 constexpr std::uint32_t largestLevel = 100;
-std::array<float, 3 * (5 * largestLevel + 1)> polyline{};
+std::array<float, std::size_t{3} * (5 * largestLevel + 1)> polyline{};
 CurvePlace place{};
 
 float coordinate(const Point3& p, int axis) {

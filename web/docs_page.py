@@ -95,7 +95,7 @@ with open(target, "w", encoding="utf-8") as f:
   body {{ max-width: 50em; margin: 1em auto; padding: 0 1em; font: 16px/1.5 sans-serif; }}
   img {{ max-width: 100%; height: auto; }}
   table {{ border-collapse: collapse; }}
-  .scroll {{ overflow-x: auto; }}
+  .scroll, pre {{ overflow-x: auto; }}
   .figures {{ display: flex; flex-wrap: wrap; gap: 1em; }}
   .figures figure {{ flex: 1 1 14em; margin: 0; }}
   a:focus-visible, .scroll:focus-visible {{ outline: 3px solid #1a5fb4; outline-offset: 2px; }}
