@@ -345,10 +345,15 @@ class WebPage(InChromium):
                 "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
             self.driver.get(URL + "how-it-works.html")
             self.assertLessEqual(self.script("return document.documentElement.scrollWidth;"), 390)
-            tops = self.script("return [...document.querySelectorAll('figure')]"
-                               ".map(f => f.getBoundingClientRect().top);")
-            self.assertEqual(len(tops), 3, "the three level frames")
-            self.assertEqual(len(set(tops)), 3, "one above the other")
+            frames = self.script("return [...document.querySelectorAll('img')]"
+                                 ".filter(i => /labelled-level-/.test(i.src)).map(i => {"
+                                 " const r = i.getBoundingClientRect();"
+                                 " return [r.top, r.left, r.right]; });")
+            self.assertEqual(len(frames), 3, "the three level frames")
+            self.assertEqual(len({top for top, _, _ in frames}), 3, "one above the other")
+            for top, left, right in frames:
+                self.assertGreaterEqual(left, 0)
+                self.assertLessEqual(right, 390, "a level frame within the screen")
             links = self.driver.find_elements(By.CSS_SELECTOR, "a[href='index.html']")
             self.assertEqual(len(links), 2, "a link back at the top and at the end")
             self.assertEqual(self.script("return [...document.body.querySelectorAll('*')]"
