@@ -25,6 +25,15 @@ rm -rf "$lintian_tmp"
 [ "$lintian_status" -eq 0 ] || exit "$lintian_status"
 echo "no tags"
 
+# Two runs on one machine (two clones, or a contributor's run beside CI) share /usr: one would
+# remove the package while the other tests it. dpkg's own folder is there on every Debian and
+# serves as the lock, so no file is made for it; dpkg and apt lock with fcntl, which an flock
+# does not touch.
+exec {dpkg_folder}</var/lib/dpkg
+if ! flock -n "$dpkg_folder"; then
+  echo "Another run is checking its installed package; waiting for it to finish."
+  flock "$dpkg_folder"
+fi
 installed_here=0
 package_installed bspline-viewer || installed_here=1
 remove() {
