@@ -253,13 +253,13 @@ tmp_listing() {
 }
 
 # held_by_others MARK: the files and folders that running processes whose environment lacks
-# MARK (a VAR=VALUE the run exports) hold open or work in, a path a line; a socket they hold
-# as socket:[INODE].
+# MARK (a VAR=VALUE the run exports) hold open, work in or run chrooted in, a path a line; a
+# socket they hold as socket:[INODE].
 held_by_others() {
   local proc
   for proc in /proc/[0-9]*; do
     grep -qzxF -- "$1" "$proc/environ" 2>/dev/null && continue
-    find "$proc/fd" "$proc/cwd" -maxdepth 1 -printf '%l\n' 2>/dev/null || true
+    find "$proc/fd" "$proc/cwd" "$proc/root" -maxdepth 1 -printf '%l\n' 2>/dev/null || true
   done
 }
 
