@@ -43,11 +43,7 @@ main() {
   mounted=()
   xvfb="" status=1
   cleanup() {
-    local target
-    for target in "${mounted[@]}"; do
-      umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
-        true
-    done
+    unmount_all "${mounted[@]}"
     [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; }
     rm -rf "$root.sources"
     if [ "$status" -eq 0 ]; then
@@ -55,14 +51,7 @@ main() {
     else
       echo "The logs are in $logs."
     fi
-    # Deleting the tree while the host's /dev, /proc or /sys is bound inside it would delete the
-    # host's own files: remove it only once nothing is mounted below it, and never across into
-    # another file system.
-    if findmnt --raw --noheadings --output TARGET | grep -q "^$root/"; then
-      echo "$0: still mounted below $root; left in place" >&2
-    else
-      rm -rf --one-file-system "$root"
-    fi
+    remove_root "$root" || true
   }
   trap cleanup EXIT
 

@@ -26,7 +26,7 @@ main() {
   root="$tree/root"
   mounted=()
   trap cleanup EXIT
-  remove_tree # left by a run that was killed
+  remove_root "$tree" # left by a run that was killed
   mkdir -p "$tree"
   debian_sources "$suite" >"$tree/$suite.sources"
 
@@ -86,25 +86,9 @@ inside() {
     chroot "$root" bash -c 'cd /work/bspline_viewer && "$@"' inside "$@" </dev/null
 }
 
-# remove_tree: removes the root and its files, once nothing is mounted below it. Deleting the
-# tree while the host's /dev, /proc or /sys is bound inside it would delete the host's own
-# files: where something stays mounted, the tree is left in place, and that said.
-remove_tree() {
-  [ -e "$tree" ] || return 0
-  if findmnt --raw --noheadings --output TARGET | grep -q "^$tree/"; then
-    echo "$0: still mounted below $tree; left in place" >&2
-    return 1
-  fi
-  rm -rf --one-file-system "$tree"
-}
-
 cleanup() {
-  local target
-  for target in "${mounted[@]}"; do
-    umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
-      true
-  done
-  remove_tree
+  unmount_all "${mounted[@]}"
+  remove_root "$tree"
 }
 
 # On one line, so that bash has read it all before main runs.
