@@ -3,8 +3,8 @@
 # Usage: deps.sh LIST   (deps.sh --list LIST prints them instead), LIST one of:
 #   run:      what building and starting the viewer needs
 #   test:     that, plus the test, benchmark, packaging and headless-display tools
-#   web:      what building and serving the web page needs (emscripten; python3-markdown for
-#             its docs page)
+#   web:      what building and serving the web page needs (emscripten; python3 for the server,
+#             and python3-markdown for its docs page)
 #   web-test: that, plus testing it in headless Chromium (libegl1, which chromium does not pull
 #             in, lets it draw WebGL on Mesa) and in Firefox, and the web benchmark
 #   windows:  cross-building for Windows and running the result under Wine (after test, whose
@@ -22,7 +22,7 @@ run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mes
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
-web_packages=(cmake make emscripten python3-markdown)
+web_packages=(cmake make python3 emscripten python3-markdown)
 web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa-dri imagemagick
   firefox-esr xvfb xdotool unzip)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)

@@ -167,9 +167,11 @@ def owning_packages(programs):
 
 
 def on_every_system(package):
-    fields = subprocess.run(["dpkg-query", "-W", "-f=${Essential} ${Priority}", package],
-                            capture_output=True, text=True).stdout.split()
-    return "yes" in fields[:1] or "required" in fields[1:]
+    # Either field may be empty (a system made by mmdebstrap leaves out "Essential: no").
+    essential, _, priority = subprocess.run(
+        ["dpkg-query", "-W", "-f=${Essential}|${Priority}", package],
+        capture_output=True, text=True).stdout.partition("|")
+    return essential.strip() == "yes" or priority.strip() == "required"
 
 
 def main():
