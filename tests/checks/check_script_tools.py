@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every tool that the project's shell scripts call comes from a Debian package that
 scripts/deps.sh's lists name or pull in (as installed here), or from one that every Debian
-system has (priority required, or essential). For a script that installs lists itself
+system has (priority required, or essential, and apt). For a script that installs lists itself
 (deps.sh LIST), those lists; for any other (lib.sh, the tests that ctest runs), any list.
 
 A tool is a word in a command's place (the start of a line, or after a pipe, &&, ||, ;, $( and
@@ -167,6 +167,10 @@ def owning_packages(programs):
 
 
 def on_every_system(package):
+    # apt installs the lists themselves, so it is there wherever they are; Debian 12 gives it
+    # priority important, not required.
+    if package == "apt":
+        return True
     # Either field may be empty (a system made by mmdebstrap leaves out "Essential: no").
     essential, _, priority = subprocess.run(
         ["dpkg-query", "-W", "-f=${Essential}|${Priority}", package],
