@@ -62,11 +62,21 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="$prefix/bin" # libfreeglut.dll
 export BSPLINE_VIEWER_UNDER_WINE=1
 export BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
-# wineserver keeps its socket's folder in TMPDIR, else in /tmp, where it would stay: one of
-# ours, removed once wineserver has gone.
-wine_tmp=$(mktemp -d)
-trap 'rm -rf "$wine_tmp"' EXIT
-TMPDIR="$wine_tmp" ./scripts/with_display.sh bash -c '
+# wineserver keeps its socket in /tmp/wine-XXXXXX/server-DEV-INODE, DEV and INODE those of the
+# prefix, and leaves it there. It would follow TMPDIR, but Debian 13's Wine 10 aborts
+# ("free(): invalid pointer") whenever TMPDIR is set, so Wine runs without it, and the folder
+# that holds our prefix's server is removed once the server has gone.
+read -r prefix_device prefix_inode < <(stat -c '%d %i' "$WINEPREFIX")
+wine_server=$(printf 'server-%x-%x' "$prefix_device" "$prefix_inode")
+remove_wine_server_folder() {
+  local folder
+  for folder in /tmp/wine-*; do
+    [ -d "$folder/$wine_server" ] && rm -rf "$folder"
+  done
+  return 0
+}
+trap remove_wine_server_folder EXIT
+env -u TMPDIR ./scripts/with_display.sh bash -c '
   set -euo pipefail
   . scripts/lib.sh
   # Wine'\''s background services keep the output of the wine process that starts them: start
