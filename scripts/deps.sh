@@ -11,7 +11,8 @@
 #             dpkg-dev unpacks the source packages)
 #   figures:  plotting the docs' figures (after test, whose tools capture the viewer's frames)
 #   fresh:    .ci/fresh_machine.sh's own tools: a root file system, a clone, a display
-#   arm64:    running the arm64 build under emulation on another machine (.ci/test_arm64.sh)
+#   arm64:    running the arm64 build under emulation on another machine (.ci/test_arm64.sh;
+#             mmdebstrap needs arch-test, only recommended, for a foreign architecture)
 # Every tool a script calls comes from one of these lists (tests/checks/check_script_tools.py).
 # The lists hold the same names on every architecture Debian builds them for (amd64, arm64).
 # Run by the other scripts, and by anyone who wants the list (--list).
@@ -28,7 +29,7 @@ web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core)
 fresh_packages=(mmdebstrap git xvfb xdotool)
-arm64_packages=(mmdebstrap qemu-user-static binfmt-support git)
+arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then
