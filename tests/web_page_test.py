@@ -381,15 +381,26 @@ class WebPage(InChromium):
                             .startswith(shown))
         css = self.script("return canvas.getBoundingClientRect().toJSON();")
         self.assertAlmostEqual(css["width"] / css["height"], 4 / 3, delta=0.01)
-        self.wait_until(lambda: abs(self.script("return canvas.width;") - css["width"] * 3) < 1.5,
-                        f"a drawing buffer of {css['width']} CSS px times 3, not "
-                        f"{self.script('return [canvas.width, canvas.height];')}")
-        self.assertAlmostEqual(self.script("return canvas.height;"), css["height"] * 3, delta=1.5)
-        # Some versions of Emscripten's GLUT set the buffer to the CSS size on a resize.
-        self.script("Module._resizeWindow(canvas.clientWidth, canvas.clientHeight);"
-                    "window.dispatchEvent(new Event('resize'));")
-        self.wait_until(lambda: abs(self.script("return canvas.width;") - css["width"] * 3) < 1.5,
-                        "the drawing buffer in device pixels again after a resize")
+
+        def in_device_pixels():
+            size = self.script("return [canvas.width, canvas.height];")
+            return all(abs(size[i] - css[side] * 3) < 1.5
+                       for i, side in enumerate(("width", "height")))
+
+        self.wait_until(in_device_pixels, f"a drawing buffer of {css['width']} CSS px times 3, "
+                        f"not {self.script('return [canvas.width, canvas.height];')}")
+        # Some versions of Emscripten's GLUT set the buffer to the CSS size on a resize, before
+        # the page hears of the resize or after it has fitted the buffer.
+        to_css_size = ("Module._resizeWindow(canvas.clientWidth, canvas.clientHeight);"
+                       "window.setToCssSize = true;")
+        for order, code in (
+                ("before", to_css_size + "window.dispatchEvent(new Event('resize'));"),
+                ("after", "window.dispatchEvent(new Event('resize'));"
+                 f"requestAnimationFrame(() => setTimeout(() => {{ {to_css_size} }}, 50));")):
+            self.script("window.setToCssSize = false;" + code)
+            self.wait_until(lambda: self.script("return window.setToCssSize;") and
+                            in_device_pixels(), "the drawing buffer in device pixels again, set"
+                            f" to the CSS size {order} the page's fit after a resize")
 
     def swipe_on_canvas(self):
         box = self.script("return canvas.getBoundingClientRect().toJSON();")

@@ -178,41 +178,73 @@ repeatWhileHeld(document.getElementById('more'), '+');
 repeatWhileHeld(document.getElementById('fewer'), '-');
 
 // The drawing buffer follows the canvas's size on screen in device pixels, and the program's own
-// reshape runs at that size, so lines are one device pixel wide, as on the desktop.
-function fitDrawingToCanvas(entries) {
+// reshape runs at that size, so lines are one device pixel wide, as on the desktop. The size on
+// screen, the pixel ratio and the buffer change in events that come in any order, and some come
+// alone: a new pixel ratio without a window resize, a resize that newer Emscripten GLUTs answer
+// by setting the buffer to the CSS size, maybe after the page's fit. So each of them fits the
+// buffer again, from the size on screen as it is then, and the fit is undone by none of them.
+
+// The browser's own count of the canvas's device pixels, from the last resize observation. It is
+// exact where the ratio is fractional, but Chromium has handed one over that was counted at the
+// previous pixel ratio, after the page had fitted the buffer, and sent none after it: a count
+// that disagrees with the ratio is not used.
+var counted = null;
+
+function canvasSizeInDevicePixels() {
+  var rect = canvas.getBoundingClientRect();
+  var ratio = window.devicePixelRatio || 1;
+  var size = [rect.width * ratio, rect.height * ratio];
+  if (counted && Math.abs(counted[0] - size[0]) <= 1 && Math.abs(counted[1] - size[1]) <= 1) {
+    return counted;
+  }
+  return size.map(Math.round);
+}
+
+function fitDrawingToCanvas() {
   if (!running) {
     return;
   }
-  var width, height;
-  var box = entries && entries[0].devicePixelContentBoxSize;
-  if (box) {
-    width = box[0].inlineSize;
-    height = box[0].blockSize;
-  } else {
-    var rect = canvas.getBoundingClientRect();
-    width = Math.round(rect.width * (window.devicePixelRatio || 1));
-    height = Math.round(rect.height * (window.devicePixelRatio || 1));
-  }
-  if (width > 0 && height > 0 && (width !== canvas.width || height !== canvas.height)) {
-    Module._resizeWindow(width, height);
+  var size = canvasSizeInDevicePixels();
+  if (size[0] > 0 && size[1] > 0 && (size[0] !== canvas.width || size[1] !== canvas.height)) {
+    Module._resizeWindow(size[0], size[1]);
   }
 }
+
 if (window.ResizeObserver) {
   // Watching the size in device pixels also hears of zoom and of a move to a sharper screen.
-  var observer = new ResizeObserver(fitDrawingToCanvas);
+  var observer = new ResizeObserver(function (entries) {
+    var box = entries[entries.length - 1].devicePixelContentBoxSize;
+    if (box) {
+      counted = [box[0].inlineSize, box[0].blockSize];
+    }
+    fitDrawingToCanvas();
+  });
   try {
     observer.observe(canvas, {box: 'device-pixel-content-box'});
   } catch (error) {
     observer.observe(canvas);
   }
 }
-// Newer versions of Emscripten's GLUT set the buffer to the canvas's size in CSS pixels when the
-// window is resized; the fit comes after theirs.
-window.addEventListener('resize', function () {
-  requestAnimationFrame(function () {
+// A new pixel ratio (zoom, another screen) need not resize anything the page can observe.
+function fitOnNextPixelRatio() {
+  var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  function changed() {
+    query.removeEventListener('change', changed);
+    fitOnNextPixelRatio();
     fitDrawingToCanvas();
-  });
+  }
+  query.addEventListener('change', changed);
+}
+if (window.matchMedia) {
+  fitOnNextPixelRatio();
+}
+window.addEventListener('resize', function () {
+  fitDrawingToCanvas();
+  requestAnimationFrame(fitDrawingToCanvas);
 });
+// Whoever sets the buffer's size, and whenever: GLUT after a resize, or anything else.
+new MutationObserver(fitDrawingToCanvas).observe(canvas,
+    {attributes: true, attributeFilter: ['width', 'height']});
 
 var fullscreen = document.getElementById('fullscreen');
 if (document.fullscreenEnabled && canvas.requestFullscreen) {
