@@ -38,8 +38,8 @@ for level in 20 21 2; do
   quietly ./docs/figures/screenshot.sh "$level" "$work/level-$level.png" ||
     { echo "FAIL: the desktop frame at level $level" >&2; exit 1; }
 done
-env -u DISPLAY ./scripts/with_display.sh tests/support/double_size_frame.sh \
-  "$work/level-20-double.png" || { echo "FAIL: the desktop frame at twice the size" >&2; exit 1; }
+quietly ./docs/figures/screenshot.sh --scale 2 20 "$work/level-20-double.png" ||
+  { echo "FAIL: the desktop frame at twice the size" >&2; exit 1; }
 echo "-- desktop frames: $((SECONDS - start)) s"
 
 start=$SECONDS
