@@ -138,7 +138,7 @@ class LiveFigures(unittest.TestCase):
                 self.assertAlmostEqual(value, value_at_three_quarters, delta=0.05 * scale)
         self.assertIn("L = 31:", self.element("level-text").text)
 
-    def test_fits_a_phone_390_px_wide(self):
+    def test_fits_a_phone_390_px_wide_and_leads_back_at_its_end(self):
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
         try:
@@ -153,6 +153,20 @@ class LiveFigures(unittest.TestCase):
             self.assertEqual(overflowing, [])
             self.assertLessEqual(
                 self.driver.execute_script("return document.documentElement.scrollWidth;"), 390)
+            frames = self.driver.execute_script(
+                "return [...document.querySelectorAll('img')]"
+                ".filter(i => /labelled-level-/.test(i.src)).map(i => {"
+                " const r = i.getBoundingClientRect(); return [r.top, r.left, r.right]; });")
+            self.assertEqual(len(frames), 3, "the three level frames")
+            self.assertEqual(len({top for top, _, _ in frames}), 3, "one above the other")
+            for top, left, right in frames:
+                self.assertGreaterEqual(left, 0)
+                self.assertLessEqual(right, 390, "a level frame within the screen")
+            links = self.driver.find_elements(By.CSS_SELECTOR, "a[href='index.html']")
+            self.assertEqual(len(links), 2, "a link back at the top and at the end")
+            self.assertEqual(self.driver.execute_script(
+                "return [...document.body.querySelectorAll('*')].pop().getAttribute('href');"),
+                "index.html")
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 

@@ -339,28 +339,6 @@ class WebPage(InChromium):
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
-    def test_the_docs_page_fits_a_phone_and_leads_back_at_its_end(self):
-        try:
-            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
-            self.driver.get(URL + "how-it-works.html")
-            self.assertLessEqual(self.script("return document.documentElement.scrollWidth;"), 390)
-            frames = self.script("return [...document.querySelectorAll('img')]"
-                                 ".filter(i => /labelled-level-/.test(i.src)).map(i => {"
-                                 " const r = i.getBoundingClientRect();"
-                                 " return [r.top, r.left, r.right]; });")
-            self.assertEqual(len(frames), 3, "the three level frames")
-            self.assertEqual(len({top for top, _, _ in frames}), 3, "one above the other")
-            for top, left, right in frames:
-                self.assertGreaterEqual(left, 0)
-                self.assertLessEqual(right, 390, "a level frame within the screen")
-            links = self.driver.find_elements(By.CSS_SELECTOR, "a[href='index.html']")
-            self.assertEqual(len(links), 2, "a link back at the top and at the end")
-            self.assertEqual(self.script("return [...document.body.querySelectorAll('*')]"
-                                         ".pop().getAttribute('href');"), "index.html")
-        finally:
-            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-
     def check_fits(self, width, height):
         """Nothing scrolls sideways; the status and the buttons are in view; the buttons are big
         enough for a finger, apart and named by what they show; the drawing buffer has the
