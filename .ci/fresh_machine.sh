@@ -8,7 +8,7 @@
 #   - then, in a clean clone with ../shared beside it as CI has it, CI runs as root with no
 #     display and no standard input, and must leave /etc/apt as it was.
 # Prints the time taken and the test counts. Usage (as root): fresh_machine.sh bookworm|trixie
-# Not called by .ci/run, which it runs. Needs mmdebstrap and network access to the Debian
+# Needs mmdebstrap and network access to the Debian
 # mirror that this machine's apt sources name.
 # Run by a maintainer, by hand, before a change to the set-up lands.
 set -euo pipefail
@@ -16,7 +16,8 @@ set -euo pipefail
 # run cannot change what the run does.
 main() {
   cd "$(dirname "$0")/.."
-  . scripts/lib.sh
+  . .ci/apt_sources.sh
+  . .ci/debian_root.sh
 
   suite="${1:-}"
   case "$suite" in
@@ -81,7 +82,7 @@ main() {
     tr '\n' ' ')
 
   status=0 ci_status=0
-  chroot "$root" bash -c '. /work/main/scripts/lib.sh && etc_apt_fingerprint' >"$root/apt-before"
+  chroot "$root" bash -c '. /work/main/.ci/apt_audit.sh && etc_apt_fingerprint' >"$root/apt-before"
   users
   local users_done=$(date +%s)
   echo "== $suite: CI"
@@ -93,7 +94,7 @@ main() {
   echo "== $suite: CI exited with $ci_status"
   [ "$ci_status" -eq 0 ] || status=$ci_status
   local changes
-  changes=$(chroot "$root" bash -c '. /work/main/scripts/lib.sh && etc_apt_changes /apt-before')
+  changes=$(chroot "$root" bash -c '. /work/main/.ci/apt_audit.sh && etc_apt_changes /apt-before')
   if [ -z "$changes" ]; then
     echo "ok: /etc/apt unchanged by all of it ($(grep -c . "$root/apt-before") files, and" \
       "those of packages installed)"

@@ -41,7 +41,8 @@ remove() {
   return 0
 }
 trap remove EXIT
-apt_get install -y -qq "./$package" >/dev/null
+# apt's own line, should it wait for another apt's lock, and nothing else of its output.
+apt_get install -y -q "./$package" | awk '/^Waiting for cache lock/ && !seen++'
 
 ./tests/checks/check_install.sh build /usr
 ./tests/checks/check_hardening.sh /usr/bin/bspline_viewer build/compile_commands.json

@@ -13,7 +13,9 @@ set -euo pipefail
 # run cannot change what the run does.
 main() {
   cd "$(dirname "$0")/.."
-  . scripts/lib.sh
+  . .ci/stage.sh
+  . .ci/apt_sources.sh
+  . .ci/debian_root.sh
   stage_of=arm64
   suite="${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}"
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }

@@ -9,11 +9,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
+. .ci/stage.sh
+. .ci/apt_sources.sh
 
 stage_of=windows
 
 stage "packages"
-forget_old_source_list
 ./scripts/deps.sh test
 ./scripts/deps.sh windows
 

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Tests of the set-up scripts' own logic: who may install, waiting for apt's lock, what a user
-# is told, the private apt for source packages, the apt sources for another release, and the
-# hints when there is no display. Most cases run the scripts against stand-ins for id, sudo,
+# is told, and the hints when there is no display. Most cases run the scripts against stand-ins for id, sudo,
 # apt-get and dpkg-query, so that they change nothing on the machine; `real_lock` holds the real
 # dpkg lock and needs root.
 # Usage: setup_scripts_test.sh CASE   (ctest runs each case as a test of its own)
@@ -19,9 +18,10 @@ stand_in() {
 # stand_ins UID SUDO: a folder of stand-in commands, put first on PATH. SUDO is none (no sudo
 # at all), refuses (sudo asks for a password it cannot get) or lets_in (no password needed).
 # dpkg-query finds installed only the packages named in $installed. The apt-get stand-in logs
-# each call to $calls, fails for the lock $locked_times times, fails with an error of its own
-# on a call naming $apt_fails (update, install), and plans three packages, 12 MB to download
-# (none with $plans_none set: another apt installed them meanwhile).
+# each call to $calls, says on each install that it waits for another's lock as apt does, fails
+# with an error of its own on a call naming $apt_fails (update, install), and plans three
+# packages, 12 MB to download (none with $plans_none set: another apt installed them
+# meanwhile).
 stand_ins() {
   bin="$scratch/bin"
   calls="$scratch/apt-calls"
@@ -33,14 +33,10 @@ stand_ins() {
   cat >"$bin/apt-get" <<EOF
 #!/bin/bash
 echo "\$*" >>"$calls"
-if [ "\$(grep -c . "$calls")" -le "\${locked_times:-0}" ]; then
-  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)" >&2
-  echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
-  exit 100
-fi
 case "\$*" in
   -s\ install* | *--print-uris*) ;;
-  "\${apt_fails:-none}"*) echo "E: planted failure of apt-get \$*" >&2; exit 100 ;;
+  *" \${apt_fails:-none} "*) echo "E: planted failure of apt-get \$apt_fails" >&2; exit 100 ;;
+  *" install "*) echo "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)..." ;;
 esac
 case "\$*" in
   *-s\ install*) [ -n "\${plans_none:-}" ] || printf 'Inst a (1 x)\nInst b (1 x)\nInst c (1 x)\n' ;;
@@ -59,7 +55,7 @@ EOF
   for tool in bash sh cat rm mktemp grep sleep awk env sed head tr dirname true wc script; do
     ln -sf "$(type -P "$tool")" "$tools/$tool"
   done
-  export PATH="$bin:$tools" locked_times="${locked_times:-0}" installed="${installed:-}"
+  export PATH="$bin:$tools" installed="${installed:-}"
   export apt_fails="${apt_fails:-}"
 }
 
@@ -84,7 +80,8 @@ in_lib_on() {
 # each call that plans or installs leaves out the recommended packages, as the command that
 # users are told to run does.
 expect_installs_only() {
-  expect_line "$calls" "${*:2}" "$1: what apt-get installed" 's/^install( -o [^ ]+| -[^ ]+)* //p'
+  expect_line "$calls" "${*:2}" "$1: what apt-get installed" \
+    's/^(-o [^ ]+ )*install( -o [^ ]+| -[^ ]+)* //p'
   if grep -E '(^| )install( |$)' "$calls" | grep -v -- --no-install-recommends; then
     echo "FAIL: $1: apt-get installs recommended packages too, above"
     fail=1
@@ -120,6 +117,9 @@ case_installs_and_says_how_much() {
         expect_in "$out" "apt will add 3 packages for them, downloading 12.0 MB."
         expect_in "$calls" "update -q"
         expect_installs_only "uid $uid, on a terminal: $terminal" bar baz
+        # At most 10 minutes waiting for another's lock, and the user told whom apt waits for.
+        expect_in "$calls" "-o DPkg::Lock::Timeout=600 install"
+        expect_in "$out" "It is held by process 4242 (apt-get)"
         exit "$fail"
       ) || fail=1
     done
@@ -150,134 +150,22 @@ case_apt_errors_are_shown() {
   done
 }
 
-case_waits_for_the_lock() {
-  stand_ins 0 none
-  locked_times=2 BSPLINE_APT_LOCK_POLL=0 in_lib apt_get install -y foo
-  expect_status 0 $? "after the lock is freed"
-  expect_in "$err" "Another apt or dpkg is running (held by process 4242 (apt-get)); waiting"
-  expect_lines 3 "$calls" "apt-get calls"
-  locked_times=99 BSPLINE_APT_LOCK_POLL=1 BSPLINE_APT_LOCK_WAIT=2 in_lib apt_get install -y foo
-  expect_status 100 $? "when the lock stays held"
-  expect_in "$err" "apt's lock was still held after 2 s"
-}
-
-case_real_lock() {
-  [ "$(id -u)" -eq 0 ] || skip "needs root, to hold dpkg's lock"
-  command -v python3 >/dev/null || skip "needs python3"
-  # Holds dpkg's front-end lock as apt does (fcntl), for 3 s.
-  python3 -c 'import fcntl, sys, time
-f = open("/var/lib/dpkg/lock-frontend", "w")
-fcntl.lockf(f, fcntl.LOCK_EX)
-print("held", flush=True)
-time.sleep(3)' >"$scratch/held" &
-  until grep -q held "$scratch/held" 2>/dev/null; do sleep 0.1; done
-  # Installing what is already installed changes nothing.
-  BSPLINE_APT_LOCK_POLL=1 in_lib apt_get install -y -qq --no-install-recommends bash
-  expect_status 0 $? "once the lock is freed"
-  expect_in "$err" "Another apt or dpkg is running (held by process"
-  wait
-}
-
-case_private_source_apt() {
-  local etc="$scratch/etc"
-  mkdir -p "$etc/sources.list.d" "$scratch/keys"
-  : >"$scratch/keys/archive.gpg"
-  # deb822, as Debian 13 and container images have it, with a keyring named.
-  cat >"$etc/sources.list.d/0000bookworm.sources" <<EOF
-Types: deb
-URIs: http://mirror.example/debian/
-Suites: bookworm
-Components: main
-Signed-By: $scratch/keys/archive.gpg
-EOF
-  find "$etc" -type f -exec sha256sum {} + | sort >"$scratch/etc-before"
-  in_lib eval 'apt_etc='"$etc"'; source_apt '"$scratch/apt"' &&
-    printf "%s\n" "${source_apt_options[@]}"'
-  expect_status 0 $? "source_apt"
-  find "$etc" -type f -exec sha256sum {} + | sort | diff "$scratch/etc-before" - ||
-    { echo "FAIL: source_apt changed the apt folder it read, above"; fail=1; }
-  expect_in "$scratch/apt/sources.list" \
-    "deb-src [signed-by=$scratch/keys/archive.gpg] http://mirror.example/debian $(
-      . /etc/os-release && echo "$VERSION_CODENAME") main"
-  local option
-  for option in "Dir::Etc::SourceList=$scratch/apt/sources.list" \
-    "Dir::Etc::SourceParts=$scratch/apt/sources.list.d" "Dir::State::Lists=$scratch/apt/lists" \
-    "Dir::Cache=$scratch/apt/cache"; do
-    expect_in "$out" "$option"
+# package_installed against dpkg's own reading of a small database: only a package whose
+# status is "install ok installed" is there; a purged one, one removed but for its
+# configuration files and one half installed are not.
+case_package_installed_reads_the_status() {
+  local dpkg="$scratch/dpkg" package wanted
+  mkdir -p "$dpkg/info" "$dpkg/updates"
+  printf 'Package: %s\nStatus: %s\nArchitecture: all\nVersion: 1\n\n' \
+    kept 'install ok installed' purged 'purge ok not-installed' \
+    removed 'deinstall ok config-files' half 'install reinstreq half-installed' >"$dpkg/status"
+  stand_in dpkg-query "exec $(type -P dpkg-query) --admindir=$dpkg \"\$@\""
+  for package in kept purged removed half absent; do
+    wanted=1
+    [ "$package" = kept ] && wanted=0
+    PATH="$scratch/bin:$PATH" in_lib package_installed "$package"
+    expect_status "$wanted" $? "package_installed $package"
   done
-  # apt itself takes them: it would read no source but ours.
-  (. "$repo/scripts/lib.sh" && apt_etc=$etc && source_apt "$scratch/apt" &&
-    apt-get "${source_apt_options[@]}" -qq indextargets) >"$scratch/targets" 2>&1
-  expect_status 0 $? "apt-get indextargets"
-  expect_lines 0 "$scratch/targets" "index targets before any update"
-  [ -d "$scratch/apt/lists/partial" ] || { echo "no lists/partial in the private apt"; fail=1; }
-}
-
-case_debian_sources_for_another_release() {
-  local etc="$scratch/etc" parts="$scratch/parts"
-  mkdir -p "$etc/sources.list.d" "$parts"
-  printf '%s\n' 'deb http://mirror.example/debian/ bookworm main' \
-    'deb http://security.example/debian-security bookworm-security main' >"$etc/sources.list"
-  in_lib eval "apt_etc=$etc; debian_sources trixie"
-  expect_status 0 $? "debian_sources with both mirrors"
-  cp "$out" "$parts/trixie.sources"
-  # apt itself reads them: what it would fetch, for the release asked for, from each mirror.
-  apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$parts" \
-    -o Dir::State::Lists="$scratch/lists" --print-uris update >"$scratch/uris" 2>&1
-  expect_status 0 $? "apt-get --print-uris update"
-  expect_in "$scratch/uris" "'http://mirror.example/debian/dists/trixie/InRelease'"
-  expect_in "$scratch/uris" "'http://mirror.example/debian/dists/trixie-updates/InRelease'"
-  expect_in "$scratch/uris" \
-    "'http://security.example/debian-security/dists/trixie-security/InRelease'"
-
-  # Without a mirror for the security updates, none is named; without one for the archive,
-  # it fails and says so.
-  echo 'deb http://mirror.example/debian bookworm main' >"$etc/sources.list"
-  in_lib eval "apt_etc=$etc; debian_sources trixie"
-  expect_status 0 $? "debian_sources with the archive's mirror alone"
-  expect_lines 5 "$out" "lines of a single entry"
-  : >"$etc/sources.list"
-  in_lib eval "apt_etc=$etc; debian_sources trixie"
-  expect_status 1 $? "debian_sources with no mirror"
-  expect_in "$err" "no Debian mirror in this machine's apt sources"
-}
-
-case_forgets_only_the_old_source_list() {
-  local etc="$scratch/etc" old="$scratch/etc/sources.list.d/bspline-viewer-sources.list"
-  local codename
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  mkdir -p "$etc/sources.list.d"
-  printf 'deb http://mirror.example/debian %s main\n' "$codename" >"$etc/sources.list"
-  echo "deb-src http://mirror.example/debian $codename main" >"$old"
-  stand_ins 0 none
-  in_lib eval "apt_etc=$etc; forget_old_source_list"
-  [ ! -e "$old" ] || { echo "the file the old script wrote is still there"; fail=1; }
-  expect_in "$out" "Removing $old, which an earlier version"
-  echo "deb-src http://mirror.example/debian $codename main contrib" >"$old"
-  in_lib eval "apt_etc=$etc; forget_old_source_list"
-  [ -e "$old" ] || { echo "a file the user changed was removed"; fail=1; }
-}
-
-case_etc_apt_changes_leave_out_what_packages_brought() {
-  local etc="$scratch/etc"
-  mkdir -p "$etc/apt.conf.d" "$etc/sources.list.d"
-  echo 'Types: deb' >"$etc/sources.list.d/debian.sources"
-  echo 'APT::Install-Recommends "0";' >"$etc/apt.conf.d/00mine"
-  # dpkg owns appstream's entry and the sources file, and nothing else here: a changed file is
-  # a change even when a package owns it.
-  stand_in dpkg 'case "$2" in */50appstream | */debian.sources) exit 0 ;; esac' 'exit 1'
-  PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_fingerprint" && cp "$out" "$scratch/before"
-  echo 'APT::Update::Post-Invoke-Success { "appstreamcli refresh"; };' >"$etc/apt.conf.d/50appstream"
-  PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_changes $scratch/before"
-  expect_lines 0 "$out" "changes after a package added its own file"
-  echo 'deb-src http://mirror.example/debian bookworm main' >"$etc/sources.list.d/mine.list"
-  echo 'Types: deb deb-src' >"$etc/sources.list.d/debian.sources"
-  rm "$etc/apt.conf.d/00mine"
-  PATH="$scratch/bin:$PATH" in_lib eval "apt_etc=$etc; etc_apt_changes $scratch/before"
-  expect_in "$out" "changed: $etc/sources.list.d/mine.list"
-  expect_in "$out" "changed: $etc/sources.list.d/debian.sources"
-  expect_in "$out" "removed: $etc/apt.conf.d/00mine"
-  expect_lines 3 "$out" "changes"
 }
 
 case_start_without_display_only_hints() {
@@ -328,56 +216,34 @@ case_with_display_keeps_a_client_setting_up() {
   expect_in "$out" "20 of 20 clients that came and went were accepted; the one setting up"
 }
 
-case_tmp_leftovers_leave_out_what_others_own() {
-  local tmp="$scratch/tmp" mark="BSPLINE_CI_RUN=$scratch" other ours gone
-  mkdir -p "$tmp/.X11-unix" "$tmp/before"
-  chmod 1777 "$tmp/.X11-unix"
-  in_lib eval "tmp_root=$tmp; tmp_listing" && cp "$out" "$scratch/before"
-  mkdir "$tmp/held" "$tmp/ours" "$tmp/bspline-ci.$$.aBc"
-  : >"$tmp/left" >"$tmp/held/file" >"$tmp/ours/file" >"$tmp/.X11-unix/X7" >"$tmp/.X11-unix/X8"
-  # Another process holds held/file open, runs an X server's lock file and listens on a socket
-  # (an X server whose lock is elsewhere, in a chroot); one of the run's own (its mark in its
-  # environment) holds ours/file; the server of .X8-lock has gone.
-  sleep 30 3<"$tmp/held/file" &
-  other=$!
-  python3 -c 'import socket, sys, time
-listening = socket.socket(socket.AF_UNIX)
-listening.bind(sys.argv[1])
-listening.listen()
-print("listening", flush=True)
-time.sleep(30)' "$tmp/.X11-unix/X9" >"$scratch/listening" &
-  local listener=$!
-  until grep -q listening "$scratch/listening" 2>/dev/null || ! kill -0 "$listener"; do
-    sleep 0.1
-  done
-  env "$mark" sleep 30 3<"$tmp/ours/file" &
-  ours=$!
-  true &
-  gone=$!
-  wait "$gone"
-  printf '%10d\n' "$other" >"$tmp/.X7-lock"
-  printf '%10d\n' "$gone" >"$tmp/.X8-lock"
-  in_lib eval "tmp_root=$tmp; tmp_leftovers $scratch/before $mark"
-  expect_status 0 $? "tmp_leftovers"
-  kill "$other" "$ours" "$listener"
-  printf '%s\n' "$tmp/.X11-unix/X8" "$tmp/.X8-lock" "$tmp/left" "$tmp/ours" >"$scratch/expected"
-  LC_ALL=C sort "$out" | diff "$scratch/expected" - || { echo "FAIL: leftovers, above"; fail=1; }
-}
-
-case_test_counts_add_up_or_fail() {
-  local lines wanted status
-  while IFS='|' read -r lines wanted status; do
-    printf '%b\n' "$lines" >"$scratch/log"
-    in_lib count_tests "$scratch/log"
-    expect_status "$status" $? "count_tests on: $lines"
-    expect_in "$out" "$wanted"
-  done <<'EOF'
-100% tests passed, 0 tests failed out of 57\nweb: 9 passed, 0 failed|66 passed, 0 failed|0
-93% tests passed, 4 tests failed out of 57\nweb: 8 passed, 1 failed|61 passed, 5 failed|1
-web: -5 passed, 14 failed|FAIL: not a count of tests: web: -5 passed, 14 failed|1
-web: 2 passed, seven failed|FAIL: not a count of tests: web: 2 passed, seven failed|1
-50% tests passed, 9 tests failed out of 3|FAIL: not a count of tests: 50% tests passed|1
-EOF
+# apt itself waits for the real dpkg lock and says whom for: held until apt says it waits,
+# then freed; and held on, apt gives up once BSPLINE_APT_LOCK_WAIT has passed.
+case_real_lock() {
+  [ "$(id -u)" -eq 0 ] || skip "needs root, to hold dpkg's lock"
+  command -v python3 >/dev/null || skip "needs python3"
+  mkfifo "$scratch/release"
+  # Holds dpkg's front-end lock as apt does (fcntl) until a line comes on the fifo.
+  python3 -c 'import fcntl, sys
+f = open("/var/lib/dpkg/lock-frontend", "w")
+fcntl.lockf(f, fcntl.LOCK_EX)
+print("held", flush=True)
+sys.stdin.readline()' <"$scratch/release" >"$scratch/held" &
+  local holder=$!
+  exec 3>"$scratch/release"
+  wait_for "the lock to be held" grep -q held "$scratch/held"
+  BSPLINE_APT_LOCK_WAIT=1 in_lib apt_get install -y -q --no-install-recommends bash
+  expect_status 100 $? "with the lock held past the limit"
+  expect_in "$out" "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process"
+  # Installing what is already installed changes nothing.
+  rm -f "$scratch/out"
+  (in_lib apt_get install -y -q --no-install-recommends bash) &
+  local apt=$!
+  wait_for "apt to wait for the lock" grep -q "^Waiting for cache lock" "$scratch/out"
+  echo >&3
+  exec 3>&-
+  wait "$apt"
+  expect_status 0 $? "once the lock is freed"
+  wait "$holder"
 }
 
 run_case "$@"

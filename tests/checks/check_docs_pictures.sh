@@ -8,7 +8,7 @@
 # Run by CI (.ci/run), after scripts/figures.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. scripts/lib.sh
+. tests/support/check.sh
 made="${1:?usage: $0 FIGURES_DIR}"
 
 for page in README.md docs/how-it-works.md; do
@@ -90,4 +90,4 @@ for file in "$made"/*.png "$made"/*.gif; do
   check "$committed: what figures.sh makes, within $tolerance pixels" \
     within_tolerance "$file" "$committed"
 done
-exit "$failed"
+exit "$(checks_failed)"

@@ -5,7 +5,7 @@
 # the largest gap drawn at L = 2 is the one measured.
 # Run by ctest (the figure_data test). Usage: check_figure_data.sh CURVE_DATA
 set -euo pipefail
-. "$(dirname "$0")/../../scripts/lib.sh"
+. "$(dirname "$0")/../support/check.sh"
 curve_data="${1:?usage: $0 CURVE_DATA}"
 
 weights=$("$curve_data" weights 200 | grep -v '^#')
@@ -37,4 +37,4 @@ check "the gap drawn at L = 2 is $at_two long, the largest measured there" \
   awk -v at_two="$at_two" '{
   d = sqrt(($1 - $4)^2 + ($2 - $5)^2 + ($3 - $6)^2)
   exit !(($7 - d)^2 < 1e-8 && $7 == at_two) }' <<<"$gap"
-exit "$failed"
+exit "$(checks_failed)"

@@ -10,7 +10,7 @@
 set -euo pipefail
 exe="${1:?usage: $0 EXECUTABLE [COMPILE_COMMANDS_JSON]}"
 commands="${2:-}"
-. "$(dirname "$0")/../../scripts/lib.sh"
+. "$(dirname "$0")/../support/check.sh"
 
 header=$(readelf --file-header --wide "$exe")
 segments=$(readelf --program-headers --wide "$exe")
@@ -51,12 +51,11 @@ fortifiable='memcpy|memmove|memset|strcpy|strncpy|strcat|strncat|sprintf|snprint
 unchecked=$(grep -oE " ($fortifiable)(@|$)" <<<"$symbols" | tr -d ' @' | sort -u || true)
 checked=$(grep -oE " __[a-z]+_chk(@|$)" <<<"$symbols" | tr -d ' @' | sort -u || true)
 if [ -n "$unchecked" ] && [ -z "$checked" ]; then
-  echo "FAIL: fortified libc calls (unchecked: $(echo $unchecked))"
-  failed=1
+  check "fortified libc calls (unchecked: ${unchecked//$'\n'/ })" false
 elif [ -n "$checked" ]; then
-  echo "ok:   fortified libc calls ($(echo $checked))"
+  echo "ok:   fortified libc calls (${checked//$'\n'/ })"
 else
   check "fortified libc calls (none made; flag in effect with optimisation)" \
     compiled_with -D_FORTIFY_SOURCE=2 "-O*"
 fi
-exit "$failed"
+exit "$(checks_failed)"

@@ -14,7 +14,7 @@ if [ -z "$prefix" ]; then
   cmake --install "$build" --prefix "$prefix" >/dev/null
 fi
 
-. "$(dirname "$0")/../../scripts/lib.sh"
+. "$(dirname "$0")/../support/check.sh"
 desktop="$prefix/share/applications/bspline-viewer.desktop"
 check "bin/bspline_viewer is executable" test -x "$prefix/bin/bspline_viewer"
 check "desktop entry installed" test -f "$desktop"
@@ -32,4 +32,4 @@ while read -r picture; do
   check "the explanation's $picture installed beside it" test -f "$doc/$picture"
 done < <(grep -oE '!\[[^]]*\]\([^)]*\)' "$doc/how-it-works.md" 2>/dev/null |
   sed -E 's/.*\(([^)]*)\)$/\1/')
-exit "$failed"
+exit "$(checks_failed)"

@@ -3,8 +3,6 @@
 # running one case by name. Source it, then end with `run_case "$@"`; a case is a function named
 # case_NAME. Exit status: 0 passed, 1 failed, 77 skipped (ctest's SKIP_RETURN_CODE).
 
-fail=0
-
 # expect_status WANTED ACTUAL WHAT
 expect_status() {
   [ "$2" -eq "$1" ] && return 0
@@ -56,6 +54,17 @@ show_output() {
   return 0
 }
 
+# wait_for WHAT COMMAND...: waits until COMMAND succeeds, a minute at most; past that, the case
+# fails, saying what it waited for.
+wait_for() {
+  local tries=600
+  until "${@:2}" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || { echo "FAIL: waited a minute for $1"; exit 1; }
+    sleep 0.1
+  done
+}
+
 skip() {
   echo "skipped: $*"
   exit 77
@@ -87,6 +96,7 @@ expect_apt_as() {
 run_case() {
   local name="${1:?usage: $0 CASE}" apt_before path="$PATH"
   declare -F "case_$name" >/dev/null || { echo "no case $name" >&2; exit 2; }
+  fail=0
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   apt_before="$scratch/machine-apt"

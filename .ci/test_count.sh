@@ -1,0 +1,39 @@
+# CI's count of the tests that its stages ran. Source it; it only defines a function.
+
+# count_tests LOG: the tests that LOG counts, as "P passed, F failed". It reads three kinds of
+# line: ctest's "N% tests passed, F tests failed out of T" (skipped ones count as passed there,
+# and are listed by ctest itself); pytest's summary, "=== P passed, F failed, E errors, S
+# skipped in 12.3s ===" in any order, its errors counted as failed and its subtests' failures
+# too; and "web: P passed, F failed". Fails when any failed, or when a line that looks like a
+# count is none of those, counts more failed than run, or (pytest's) counts no test at all: a
+# count that cannot be read is no count of nought.
+count_tests() {
+  awk '
+    function unread() { print "FAIL: not a count of tests: " $0; bad = 1 }
+    /^=+ .* in [0-9.]+s( \([0-9:]+\))? =+$/ {
+      line = $0
+      sub(/^=+ /, "", line)
+      sub(/ in [0-9.]+s( \([0-9:]+\))? =+$/, "", line)
+      n = split(line, items, ", ")
+      ran = 0; lost = 0; ok = 1
+      for (i = 1; i <= n; ++i) {
+        if (items[i] ~ /^[0-9]+ (subtests )?(passed|failed|errors?|skipped|deselected|xfailed|xpassed|warnings?)$/) {
+          count = items[i] + 0
+          if (items[i] ~ /subtests/) { if (items[i] ~ /failed$/) lost += count; continue }
+          if (items[i] ~ / passed$/) ran += count
+          else if (items[i] ~ / (failed|errors?)$/) { ran += count; lost += count }
+        } else ok = 0
+      }
+      if (!ok || ran == 0) { unread(); next }
+      failed += lost; total += ran
+      next
+    }
+    /tests (passed|failed)/ || /^web: .*(passed|failed)/ || /^=+ .*(passed|failed|errors?|no tests ran)/ {
+      if ($0 ~ /^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$/ && $4 + 0 <= $NF + 0) {
+        failed += $4; total += $NF
+      } else if ($0 ~ /^web: [0-9]+ passed, [0-9]+ failed$/) {
+        failed += $4; total += $2 + $4
+      } else unread()
+    }
+    END { printf "%d passed, %d failed\n", total - failed, failed; exit bad || failed > 0 }' "$1"
+}

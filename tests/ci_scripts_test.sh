@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Tests of CI's own code: the apt sources it writes for another release and for a private apt
+# of source packages, its /etc/apt and /tmp audits, its count of tests, and the chaining of its
+# stages with the audits at the end; each against a small fixture that it must reject.
+# Usage: ci_scripts_test.sh CASE   (ctest runs each case as a test of its own)
+set -uo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+. "$(dirname "$0")/support/shell_check.sh"
+
+# in_ci FILE COMMAND...: runs COMMAND in a shell that has sourced .ci/FILE, with the options
+# every script sets; its output goes to $out and $err.
+in_ci() {
+  out="$scratch/out" err="$scratch/err"
+  (set -euo pipefail && . "$repo/.ci/$1" && "${@:2}") </dev/null >"$out" 2>"$err"
+}
+
+# stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
+stand_in() {
+  mkdir -p "$scratch/bin"
+  printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
+  chmod +x "$scratch/bin/$1"
+}
+
+case_private_source_apt() {
+  local etc="$scratch/etc"
+  mkdir -p "$etc/sources.list.d" "$scratch/keys"
+  : >"$scratch/keys/archive.gpg"
+  # deb822, as Debian 13 and container images have it, with a keyring named.
+  cat >"$etc/sources.list.d/0000bookworm.sources" <<EOF
+Types: deb
+URIs: http://mirror.example/debian/
+Suites: bookworm
+Components: main
+Signed-By: $scratch/keys/archive.gpg
+EOF
+  find "$etc" -type f -exec sha256sum {} + | sort >"$scratch/etc-before"
+  in_ci apt_sources.sh eval 'apt_etc='"$etc"'; source_apt '"$scratch/apt"' &&
+    printf "%s\n" "${source_apt_options[@]}"'
+  expect_status 0 $? "source_apt"
+  find "$etc" -type f -exec sha256sum {} + | sort | diff "$scratch/etc-before" - ||
+    { echo "FAIL: source_apt changed the apt folder it read, above"; fail=1; }
+  expect_in "$scratch/apt/sources.list" \
+    "deb-src [signed-by=$scratch/keys/archive.gpg] http://mirror.example/debian $(
+      . /etc/os-release && echo "$VERSION_CODENAME") main"
+  local option
+  for option in "Dir::Etc::SourceList=$scratch/apt/sources.list" \
+    "Dir::Etc::SourceParts=$scratch/apt/sources.list.d" "Dir::State::Lists=$scratch/apt/lists" \
+    "Dir::Cache=$scratch/apt/cache"; do
+    expect_in "$out" "$option"
+  done
+  # apt itself takes them: it would read no source but ours.
+  (. "$repo/.ci/apt_sources.sh" && apt_etc=$etc && source_apt "$scratch/apt" &&
+    apt-get "${source_apt_options[@]}" -qq indextargets) >"$scratch/targets" 2>&1
+  expect_status 0 $? "apt-get indextargets"
+  expect_lines 0 "$scratch/targets" "index targets before any update"
+  [ -d "$scratch/apt/lists/partial" ] || { echo "no lists/partial in the private apt"; fail=1; }
+}
+
+case_debian_sources_for_another_release() {
+  local etc="$scratch/etc" parts="$scratch/parts"
+  mkdir -p "$etc/sources.list.d" "$parts"
+  printf '%s\n' 'deb http://mirror.example/debian/ bookworm main' \
+    'deb http://security.example/debian-security bookworm-security main' >"$etc/sources.list"
+  in_ci apt_sources.sh eval "apt_etc=$etc; debian_sources trixie"
+  expect_status 0 $? "debian_sources with both mirrors"
+  cp "$out" "$parts/trixie.sources"
+  # apt itself reads them: what it would fetch, for the release asked for, from each mirror.
+  apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$parts" \
+    -o Dir::State::Lists="$scratch/lists" --print-uris update >"$scratch/uris" 2>&1
+  expect_status 0 $? "apt-get --print-uris update"
+  expect_in "$scratch/uris" "'http://mirror.example/debian/dists/trixie/InRelease'"
+  expect_in "$scratch/uris" "'http://mirror.example/debian/dists/trixie-updates/InRelease'"
+  expect_in "$scratch/uris" \
+    "'http://security.example/debian-security/dists/trixie-security/InRelease'"
+
+  # Without a mirror for the security updates, none is named; without one for the archive,
+  # it fails and says so.
+  echo 'deb http://mirror.example/debian bookworm main' >"$etc/sources.list"
+  in_ci apt_sources.sh eval "apt_etc=$etc; debian_sources trixie"
+  expect_status 0 $? "debian_sources with the archive's mirror alone"
+  expect_lines 5 "$out" "lines of a single entry"
+  : >"$etc/sources.list"
+  in_ci apt_sources.sh eval "apt_etc=$etc; debian_sources trixie"
+  expect_status 1 $? "debian_sources with no mirror"
+  expect_in "$err" "no Debian mirror in this machine's apt sources"
+}
+
+case_etc_apt_changes_leave_out_what_packages_brought() {
+  local etc="$scratch/etc"
+  mkdir -p "$etc/apt.conf.d" "$etc/sources.list.d" "$etc/trusted.gpg.d" "$scratch/keys"
+  echo 'Types: deb' >"$etc/sources.list.d/debian.sources"
+  : >"$scratch/keys/a.gpg" >"$scratch/keys/b.gpg"
+  ln -s "$scratch/keys/a.gpg" "$etc/trusted.gpg.d/a.gpg"
+  echo 'APT::Install-Recommends "0";' >"$etc/apt.conf.d/00mine"
+  # dpkg owns appstream's entry and the sources file, and nothing else here: a changed file is
+  # a change even when a package owns it.
+  stand_in dpkg 'case "$2" in */50appstream | */debian.sources) exit 0 ;; esac' 'exit 1'
+  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh eval "apt_etc=$etc; etc_apt_fingerprint" && cp "$out" "$scratch/before"
+  echo 'APT::Update::Post-Invoke-Success { "appstreamcli refresh"; };' >"$etc/apt.conf.d/50appstream"
+  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh eval "apt_etc=$etc; etc_apt_changes $scratch/before"
+  expect_lines 0 "$out" "changes after a package added its own file"
+  echo 'deb-src http://mirror.example/debian bookworm main' >"$etc/sources.list.d/mine.list"
+  echo 'Types: deb deb-src' >"$etc/sources.list.d/debian.sources"
+  rm "$etc/apt.conf.d/00mine"
+  # A keyring linked in, and a link pointed at another keyring of the same bytes.
+  ln -s "$scratch/keys/b.gpg" "$etc/trusted.gpg.d/b.gpg"
+  ln -sf "$scratch/keys/b.gpg" "$etc/trusted.gpg.d/a.gpg"
+  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh eval "apt_etc=$etc; etc_apt_changes $scratch/before"
+  expect_in "$out" "changed: $etc/sources.list.d/mine.list"
+  expect_in "$out" "changed: $etc/sources.list.d/debian.sources"
+  expect_in "$out" "removed: $etc/apt.conf.d/00mine"
+  expect_in "$out" "changed: $etc/trusted.gpg.d/a.gpg"
+  expect_in "$out" "changed: $etc/trusted.gpg.d/b.gpg"
+  expect_lines 5 "$out" "changes"
+}
+
+# What a run leaves in its private /tmp: everything but its own records and the shared folders
+# themselves, whose entries count.
+case_tmp_leftovers_are_all_but_the_records_and_shared_folders() {
+  local tmp="$scratch/tmp"
+  mkdir -p "$tmp/.X11-unix" "$tmp/.ICE-unix" "$tmp/records/x" "$tmp/checkout" "$tmp/wine-0"
+  mkdir -p "$tmp/rust_mozrunner" "$tmp/not-shared"
+  chmod 1777 "$tmp/.X11-unix" "$tmp/.ICE-unix"
+  chmod 0777 "$tmp/not-shared" # writable by all, but not sticky: no shared folder
+  : >"$tmp/.X11-unix/X7" >"$tmp/.X7-lock" >"$tmp/wine-0/server" >"$tmp/stray" >"$tmp/records/log"
+  ln -s /nowhere "$tmp/link"
+  in_ci tmp_audit.sh tmp_leftovers "$tmp" "$tmp/records" "$tmp/checkout"
+  expect_status 0 $? "tmp_leftovers"
+  printf '%s\n' "$tmp/.X11-unix/X7" "$tmp/.X7-lock" "$tmp/link" "$tmp/not-shared" \
+    "$tmp/rust_mozrunner" "$tmp/stray" "$tmp/wine-0" >"$scratch/expected"
+  diff "$scratch/expected" "$out" || { echo "FAIL: leftovers, above"; fail=1; }
+  rm -r "$tmp"/.X11-unix/* "$tmp/.X7-lock" "$tmp/link" "$tmp/not-shared" "$tmp/rust_mozrunner" \
+    "$tmp/stray" "$tmp/wine-0"
+  in_ci tmp_audit.sh tmp_leftovers "$tmp" "$tmp/records" "$tmp/checkout"
+  expect_lines 0 "$out" "leftovers once only the records and the shared folders are there"
+}
+
+case_test_counts_add_up_or_fail() {
+  local lines wanted status
+  while IFS='|' read -r lines wanted status; do
+    printf '%b\n' "$lines" >"$scratch/log"
+    in_ci test_count.sh count_tests "$scratch/log"
+    expect_status "$status" $? "count_tests on: $lines"
+    expect_in "$out" "$wanted"
+  done <<'EOF'
+100% tests passed, 0 tests failed out of 57\nweb: 9 passed, 0 failed|66 passed, 0 failed|0
+93% tests passed, 4 tests failed out of 57\nweb: 8 passed, 1 failed|61 passed, 5 failed|1
+web: -5 passed, 14 failed|FAIL: not a count of tests: web: -5 passed, 14 failed|1
+web: 2 passed, seven failed|FAIL: not a count of tests: web: 2 passed, seven failed|1
+50% tests passed, 9 tests failed out of 3|FAIL: not a count of tests: 50% tests passed|1
+100% tests passed, 0 tests failed out of 57\n===== 40 passed, 2 skipped in 63.1s =====|97 passed, 0 failed|0
+======= 1 failed, 39 passed, 2 skipped in 63.12s (0:01:03) =======|39 passed, 1 failed|1
+=== 38 passed, 1 error in 5.0s ===\n=== 2 errors in 0.5s ===|38 passed, 3 failed|1
+=== 4 passed, 1 subtests failed, 9 subtests passed, 2 warnings in 1.0s ===|3 passed, 1 failed|1
+=== no tests ran in 0.01s ===|FAIL: not a count of tests: === no tests ran|1
+=== 3 passed, 2 flaky in 1.0s ===|FAIL: not a count of tests: === 3 passed, 2 flaky|1
+EOF
+}
+
+# ci_run on stages of its own: a stage that fails with no count of tests fails the run, and the
+# stages after it do not run; so do a file left in /tmp, a changed /etc/apt and a failed count,
+# each named. The shell has no pipefail: the chaining must not lean on the caller's options.
+case_ci_run_fails_for_each_fault() {
+  local fault
+  mkdir -p "$scratch/stages"
+  stand_in counts 'echo "100% tests passed, 0 tests failed out of 3"'
+  stand_in quiet_failure 'echo "making the figures"' 'exit 3'
+  stand_in after 'echo ran >"$scratch_stages/after"'
+  stand_in leaves_a_file ': >"$tmp_root/stray"'
+  stand_in changes_apt 'echo changed >>"$apt_etc/sources.list"'
+  stand_in failed_count 'echo "90% tests passed, 1 tests failed out of 10"'
+  export scratch_stages="$scratch/stages" apt_etc="$scratch/etc" tmp_root="$scratch/tmp"
+  for fault in none quiet_failure leaves_a_file changes_apt failed_count; do
+    rm -rf "$apt_etc" "$tmp_root" "$scratch/stages/after"
+    mkdir -p "$apt_etc" "$tmp_root/records"
+    echo 'deb http://mirror.example/debian bookworm main' >"$apt_etc/sources.list"
+    local stages=(counts after)
+    [ "$fault" = none ] || stages=(counts "$fault" after)
+    out="$scratch/out"
+    (set -eu && PATH="$scratch/bin:$PATH" && . "$repo/.ci/stages.sh" &&
+      ci_run "$tmp_root/records" /elsewhere "${stages[@]}") </dev/null >"$out" 2>&1
+    case "$fault" in
+      none)
+        expect_status 0 $? "ci_run with passing stages"
+        expect_in "$out" "3 passed, 0 failed"
+        ;;
+      quiet_failure)
+        expect_status 1 $? "ci_run with a stage failing without a count"
+        expect_in "$out" "FAIL: quiet_failure exited with 3"
+        [ ! -e "$scratch/stages/after" ] || { echo "FAIL: a stage ran after a failed one"; fail=1; }
+        ;;
+      leaves_a_file)
+        expect_status 1 $? "ci_run with a file left in /tmp"
+        expect_in "$out" "$tmp_root/stray"
+        ;;
+      changes_apt)
+        expect_status 1 $? "ci_run with /etc/apt changed"
+        expect_in "$out" "changed: $apt_etc/sources.list"
+        ;;
+      failed_count)
+        expect_status 1 $? "ci_run with a failed test"
+        expect_in "$out" "12 passed, 1 failed"
+        ;;
+    esac
+  done
+}
+
+run_case "$@"
