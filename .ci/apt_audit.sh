@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # CI's check that a run leaves the machine's apt configuration as it was: the scripts may
 # install packages, and change nothing else. Source it; it only defines functions. They read
 # apt_etc, /etc/apt unless set.

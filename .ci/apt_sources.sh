@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # apt sources from the Debian mirrors this machine's apt already uses: for a root file system of
 # another release, and for a private apt of source packages. Source it; it only defines
 # functions. They read the machine's apt configuration in apt_etc, /etc/apt unless set.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Removing root file systems that CI makes. Source it; it only defines functions.
 
 # unmount_all TARGET...: unmounts each TARGET with everything mounted below it, lazily where it

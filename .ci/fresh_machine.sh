@@ -43,6 +43,7 @@ main() {
   debian_sources "$suite" >"$sources"
   mounted=()
   xvfb="" status=1
+  # shellcheck disable=SC2317 # run by the EXIT trap
   cleanup() {
     unmount_all "${mounted[@]}"
     [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; }
@@ -84,7 +85,8 @@ main() {
   status=0 ci_status=0
   chroot "$root" bash -c '. /work/main/.ci/apt_audit.sh && etc_apt_fingerprint' >"$root/apt-before"
   users
-  local users_done=$(date +%s)
+  local users_done
+  users_done=$(date +%s)
   echo "== $suite: CI"
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     LANG=C.UTF-8 CI=true chroot "$root" bash -c 'cd /work/main && bash .ci/run' \

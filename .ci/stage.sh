@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Timing for a CI script of several long stages. Source it; it only defines a function.
 
 # stage NAME: ends the current stage, printing its time, and names the next, after the
@@ -7,6 +8,6 @@ stage() {
   now=$(date +%s)
   [ -n "${stage_name:-}" ] && echo "-- $stage_name: $((now - stage_start)) s"
   stage_name="$1" stage_start=$now
-  [ -n "$stage_name" ] && echo "== $stage_of: $stage_name"
+  [ -n "$stage_name" ] && echo "== ${stage_of:?}: $stage_name"
   return 0
 }

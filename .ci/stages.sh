@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # CI's chaining of its stages and its audits at the end. Source it; it only defines functions.
 . "$(dirname "${BASH_SOURCE[0]}")/apt_audit.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/tmp_audit.sh"

@@ -55,9 +55,11 @@ main() {
 
   # The release workflow's steps, one at a time so that each is timed: configure, build, test.
   stage "build (release preset)"
-  inside cmake --preset release >"$tree/build.log" 2>&1 &&
-    inside cmake --build --preset release >>"$tree/build.log" 2>&1 ||
-    { tail -n 40 "$tree/build.log"; exit 1; }
+  if ! { inside cmake --preset release && inside cmake --build --preset release; } \
+    >"$tree/build.log" 2>&1; then
+    tail -n 40 "$tree/build.log"
+    exit 1
+  fi
 
   stage "tests (release preset)"
   inside ./scripts/with_display.sh ctest --preset release
@@ -87,6 +89,8 @@ inside() {
     CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
     chroot "$root" bash -c 'cd /work/bspline_viewer && "$@"' inside "$@" </dev/null
 }
+
+# shellcheck disable=SC2317 # run by the EXIT trap
 
 cleanup() {
   unmount_all "${mounted[@]}"

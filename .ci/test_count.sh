@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # CI's count of the tests that its stages ran. Source it; it only defines a function.
 
 # count_tests LOG: the tests that LOG counts, as "P passed, F failed". It reads three kinds of

@@ -35,7 +35,7 @@ if [ ! -f "$deps/built" ]; then
     if ! (cd "$deps/src" && apt_source source -qq "$source" >/dev/null 2>&1); then
       echo "apt-get source $source failed; building its upstream tarball instead"
       (cd "$deps/src" && quietly apt_source source -qq --tar-only "$source" &&
-        tar -xf "$(ls "${source}"_*.orig.tar.* | head -n 1)")
+        tar -xf "$(find . -maxdepth 1 -name "${source}_*.orig.tar.*" | head -n 1)")
     fi
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)
     # Their own code, not this project's: their warnings are theirs; -s strips the DLL.
@@ -77,6 +77,7 @@ remove_wine_server_folder() {
   return 0
 }
 trap remove_wine_server_folder EXIT
+# shellcheck disable=SC2016 # a script for the bash on the display
 env -u TMPDIR ./scripts/with_display.sh bash -c '
   set -euo pipefail
   . scripts/lib.sh

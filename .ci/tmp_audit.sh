@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # CI's check that a run leaves nothing in /tmp. The run works in a mount namespace of its own
 # whose /tmp is an empty tmpfs: whatever is there at its end is the run's own, and the
 # machine's /tmp is out of its reach. Source it; it only defines functions.
@@ -9,6 +10,7 @@
 with_private_tmp() {
   [ "$(id -u)" -eq 0 ] ||
     { echo "$0: run it as root (it mounts a private /tmp; the arm64 stage chroots)" >&2; return 1; }
+  # shellcheck disable=SC2016 # a script for the bash in the namespace
   unshare --mount --propagation private -- bash -c '
     set -eu
     here=$PWD

@@ -30,8 +30,9 @@ trap 'rm -rf "$work"' EXIT
 
 # The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
 quietly docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}"
-refinement=($(seq 19 -1 2) $(seq 3 20))
+mapfile -t refinement < <(seq 19 -1 2; seq 3 20)
 quietly docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}"
+# shellcheck disable=SC2016 # a script for the bash on the display, given the folder
 quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -e
   for level in $(seq 2 20); do ./build/docs/figures/frame_points "$level" >"$0/points-$level"; done
@@ -85,5 +86,5 @@ gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >
 gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
   >"$out/average.png"
 for file in "$out"/*.png "$out"/*.gif; do
-  echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "$file[0]")"
+  echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "${file}[0]")"
 done

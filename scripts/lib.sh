@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers of the user's commands in this folder: installing packages, root rights, the
 # build presets and the quiet runner. Source it, do not run it:
 #   . "$(dirname "$0")/lib.sh"

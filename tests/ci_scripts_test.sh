@@ -9,18 +9,22 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 
 # in_ci FILE COMMAND...: runs COMMAND in a shell that has sourced .ci/FILE, with the options
 # every script sets; its output goes to $out and $err.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 in_ci() {
   out="$scratch/out" err="$scratch/err"
+  # shellcheck source=/dev/null # the file the case names
   (set -euo pipefail && . "$repo/.ci/$1" && "${@:2}") </dev/null >"$out" 2>"$err"
 }
 
 # stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 stand_in() {
   mkdir -p "$scratch/bin"
   printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
   chmod +x "$scratch/bin/$1"
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_private_source_apt() {
   local etc="$scratch/etc"
   mkdir -p "$etc/sources.list.d" "$scratch/keys"
@@ -34,8 +38,9 @@ Components: main
 Signed-By: $scratch/keys/archive.gpg
 EOF
   find "$etc" -type f -exec sha256sum {} + | sort >"$scratch/etc-before"
-  in_ci apt_sources.sh eval 'apt_etc='"$etc"'; source_apt '"$scratch/apt"' &&
-    printf "%s\n" "${source_apt_options[@]}"'
+  local apt_etc=$etc # for the functions under test
+  # shellcheck disable=SC2016 # expanded by eval, once source_apt has set them
+  in_ci apt_sources.sh eval 'source_apt "$scratch/apt" && printf "%s\n" "${source_apt_options[@]}"'
   expect_status 0 $? "source_apt"
   find "$etc" -type f -exec sha256sum {} + | sort | diff "$scratch/etc-before" - ||
     { echo "FAIL: source_apt changed the apt folder it read, above"; fail=1; }
@@ -49,19 +54,21 @@ EOF
     expect_in "$out" "$option"
   done
   # apt itself takes them: it would read no source but ours.
-  (. "$repo/.ci/apt_sources.sh" && apt_etc=$etc && source_apt "$scratch/apt" &&
+  (. "$repo/.ci/apt_sources.sh" && source_apt "$scratch/apt" &&
     apt-get "${source_apt_options[@]}" -qq indextargets) >"$scratch/targets" 2>&1
   expect_status 0 $? "apt-get indextargets"
   expect_lines 0 "$scratch/targets" "index targets before any update"
   [ -d "$scratch/apt/lists/partial" ] || { echo "no lists/partial in the private apt"; fail=1; }
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_debian_sources_for_another_release() {
   local etc="$scratch/etc" parts="$scratch/parts"
+  local apt_etc=$etc # for the functions under test
   mkdir -p "$etc/sources.list.d" "$parts"
   printf '%s\n' 'deb http://mirror.example/debian/ bookworm main' \
     'deb http://security.example/debian-security bookworm-security main' >"$etc/sources.list"
-  in_ci apt_sources.sh eval "apt_etc=$etc; debian_sources trixie"
+  in_ci apt_sources.sh debian_sources trixie
   expect_status 0 $? "debian_sources with both mirrors"
   cp "$out" "$parts/trixie.sources"
   # apt itself reads them: what it would fetch, for the release asked for, from each mirror.
@@ -76,28 +83,31 @@ case_debian_sources_for_another_release() {
   # Without a mirror for the security updates, none is named; without one for the archive,
   # it fails and says so.
   echo 'deb http://mirror.example/debian bookworm main' >"$etc/sources.list"
-  in_ci apt_sources.sh eval "apt_etc=$etc; debian_sources trixie"
+  in_ci apt_sources.sh debian_sources trixie
   expect_status 0 $? "debian_sources with the archive's mirror alone"
   expect_lines 5 "$out" "lines of a single entry"
   : >"$etc/sources.list"
-  in_ci apt_sources.sh eval "apt_etc=$etc; debian_sources trixie"
+  in_ci apt_sources.sh debian_sources trixie
   expect_status 1 $? "debian_sources with no mirror"
   expect_in "$err" "no Debian mirror in this machine's apt sources"
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_etc_apt_changes_leave_out_what_packages_brought() {
   local etc="$scratch/etc"
+  local apt_etc=$etc # for the functions under test
   mkdir -p "$etc/apt.conf.d" "$etc/sources.list.d" "$etc/trusted.gpg.d" "$scratch/keys"
   echo 'Types: deb' >"$etc/sources.list.d/debian.sources"
-  : >"$scratch/keys/a.gpg" >"$scratch/keys/b.gpg"
+  touch "$scratch/keys/a.gpg" "$scratch/keys/b.gpg"
   ln -s "$scratch/keys/a.gpg" "$etc/trusted.gpg.d/a.gpg"
   echo 'APT::Install-Recommends "0";' >"$etc/apt.conf.d/00mine"
   # dpkg owns appstream's entry and the sources file, and nothing else here: a changed file is
   # a change even when a package owns it.
+  # shellcheck disable=SC2016 # the stand-in's own script
   stand_in dpkg 'case "$2" in */50appstream | */debian.sources) exit 0 ;; esac' 'exit 1'
-  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh eval "apt_etc=$etc; etc_apt_fingerprint" && cp "$out" "$scratch/before"
+  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh etc_apt_fingerprint && cp "$out" "$scratch/before"
   echo 'APT::Update::Post-Invoke-Success { "appstreamcli refresh"; };' >"$etc/apt.conf.d/50appstream"
-  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh eval "apt_etc=$etc; etc_apt_changes $scratch/before"
+  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh etc_apt_changes "$scratch/before"
   expect_lines 0 "$out" "changes after a package added its own file"
   echo 'deb-src http://mirror.example/debian bookworm main' >"$etc/sources.list.d/mine.list"
   echo 'Types: deb deb-src' >"$etc/sources.list.d/debian.sources"
@@ -105,7 +115,7 @@ case_etc_apt_changes_leave_out_what_packages_brought() {
   # A keyring linked in, and a link pointed at another keyring of the same bytes.
   ln -s "$scratch/keys/b.gpg" "$etc/trusted.gpg.d/b.gpg"
   ln -sf "$scratch/keys/b.gpg" "$etc/trusted.gpg.d/a.gpg"
-  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh eval "apt_etc=$etc; etc_apt_changes $scratch/before"
+  PATH="$scratch/bin:$PATH" in_ci apt_audit.sh etc_apt_changes "$scratch/before"
   expect_in "$out" "changed: $etc/sources.list.d/mine.list"
   expect_in "$out" "changed: $etc/sources.list.d/debian.sources"
   expect_in "$out" "removed: $etc/apt.conf.d/00mine"
@@ -116,13 +126,14 @@ case_etc_apt_changes_leave_out_what_packages_brought() {
 
 # What a run leaves in its private /tmp: everything but its own records and the shared folders
 # themselves, whose entries count.
+# shellcheck disable=SC2317 # run by name, by run_case
 case_tmp_leftovers_are_all_but_the_records_and_shared_folders() {
   local tmp="$scratch/tmp"
   mkdir -p "$tmp/.X11-unix" "$tmp/.ICE-unix" "$tmp/records/x" "$tmp/checkout" "$tmp/wine-0"
   mkdir -p "$tmp/rust_mozrunner" "$tmp/not-shared"
   chmod 1777 "$tmp/.X11-unix" "$tmp/.ICE-unix"
   chmod 0777 "$tmp/not-shared" # writable by all, but not sticky: no shared folder
-  : >"$tmp/.X11-unix/X7" >"$tmp/.X7-lock" >"$tmp/wine-0/server" >"$tmp/stray" >"$tmp/records/log"
+  touch "$tmp/.X11-unix/X7" "$tmp/.X7-lock" "$tmp/wine-0/server" "$tmp/stray" "$tmp/records/log"
   ln -s /nowhere "$tmp/link"
   in_ci tmp_audit.sh tmp_leftovers "$tmp" "$tmp/records" "$tmp/checkout"
   expect_status 0 $? "tmp_leftovers"
@@ -135,6 +146,7 @@ case_tmp_leftovers_are_all_but_the_records_and_shared_folders() {
   expect_lines 0 "$out" "leftovers once only the records and the shared folders are there"
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_test_counts_add_up_or_fail() {
   local lines wanted status
   while IFS='|' read -r lines wanted status; do
@@ -160,13 +172,17 @@ EOF
 # ci_run on stages of its own: a stage that fails with no count of tests fails the run, and the
 # stages after it do not run; so do a file left in /tmp, a changed /etc/apt and a failed count,
 # each named. The shell has no pipefail: the chaining must not lean on the caller's options.
+# shellcheck disable=SC2317 # run by name, by run_case
 case_ci_run_fails_for_each_fault() {
   local fault
   mkdir -p "$scratch/stages"
   stand_in counts 'echo "100% tests passed, 0 tests failed out of 3"'
   stand_in quiet_failure 'echo "making the figures"' 'exit 3'
+  # shellcheck disable=SC2016 # the stand-ins' own scripts, with the variables exported below
   stand_in after 'echo ran >"$scratch_stages/after"'
+  # shellcheck disable=SC2016 # as above
   stand_in leaves_a_file ': >"$tmp_root/stray"'
+  # shellcheck disable=SC2016 # as above
   stand_in changes_apt 'echo changed >>"$apt_etc/sources.list"'
   stand_in failed_count 'echo "90% tests passed, 1 tests failed out of 10"'
   export scratch_stages="$scratch/stages" apt_etc="$scratch/etc" tmp_root="$scratch/tmp"

@@ -9,6 +9,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 . "$(dirname "$0")/support/shell_check.sh"
 
 # stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 stand_in() {
   mkdir -p "$scratch/bin"
   printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
@@ -22,12 +23,14 @@ stand_in() {
 # with an error of its own on a call naming $apt_fails (update, install), and plans three
 # packages, 12 MB to download (none with $plans_none set: another apt installed them
 # meanwhile).
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 stand_ins() {
   bin="$scratch/bin"
   calls="$scratch/apt-calls"
   mkdir -p "$bin"
   : >"$calls"
   stand_in id "[ \"\$1\" = -u ] && { echo $1; exit 0; }" 'exec /usr/bin/id "$@"'
+  # shellcheck disable=SC2016 # the stand-in's own script
   stand_in dpkg-query 'case " $installed " in *" $3 "*) echo "install ok installed" ;;' \
     '*) exit 1 ;; esac'
   cat >"$bin/apt-get" <<EOF
@@ -44,6 +47,7 @@ case "\$*" in
 esac
 exit 0
 EOF
+  # shellcheck disable=SC2016 # the stand-ins' own scripts
   case "$2" in
     refuses) stand_in sudo 'echo "sudo: a password is required" >&2' 'exit 1' ;;
     lets_in) stand_in sudo '[ "$1" = -n ] && shift' 'exec "$@"' ;;
@@ -61,6 +65,7 @@ EOF
 
 # in_lib COMMAND...: runs COMMAND in a shell that has sourced lib.sh, with the stand-ins and
 # the options every script sets; its output goes to $out and $err.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 in_lib() {
   out="$scratch/out" err="$scratch/err"
   (set -euo pipefail && . "$repo/scripts/lib.sh" && "$@") </dev/null >"$out" 2>"$err"
@@ -68,6 +73,7 @@ in_lib() {
 
 # in_lib_on TERMINAL COMMAND...: in_lib, or with TERMINAL "yes" the same with a terminal for
 # its output, as a user at one has it; what it printed there goes to $out and $err both.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 in_lib_on() {
   [ "$1" = yes ] || { in_lib "${@:2}"; return; }
   out="$scratch/out" err="$scratch/out"
@@ -79,6 +85,7 @@ in_lib_on() {
 # expect_installs_only WHAT PACKAGE...: apt-get was asked to install exactly PACKAGE..., and
 # each call that plans or installs leaves out the recommended packages, as the command that
 # users are told to run does.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 expect_installs_only() {
   expect_line "$calls" "${*:2}" "$1: what apt-get installed" \
     's/^(-o [^ ]+ )*install( -o [^ ]+| -[^ ]+)* //p'
@@ -89,6 +96,7 @@ expect_installs_only() {
 }
 
 # Of foo, bar and baz, foo is installed: only the others are named, and installed.
+# shellcheck disable=SC2317 # run by name, by run_case
 case_without_rights_names_the_packages() {
   local sudo
   for sudo in none refuses; do
@@ -105,6 +113,7 @@ case_without_rights_names_the_packages() {
   done
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_installs_and_says_how_much() {
   local uid terminal
   for uid in 0 1000; do
@@ -126,6 +135,7 @@ case_installs_and_says_how_much() {
   done
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_installs_when_apt_plans_nothing() {
   stand_ins 0 none
   plans_none=1 in_lib install_packages foo
@@ -134,6 +144,7 @@ case_installs_when_apt_plans_nothing() {
 }
 
 # apt's own words reach the user, on a terminal or not, whichever call fails.
+# shellcheck disable=SC2317 # run by name, by run_case
 case_apt_errors_are_shown() {
   local failing terminal
   for failing in update install; do
@@ -153,6 +164,7 @@ case_apt_errors_are_shown() {
 # package_installed against dpkg's own reading of a small database: only a package whose
 # status is "install ok installed" is there; a purged one, one removed but for its
 # configuration files and one half installed are not.
+# shellcheck disable=SC2317 # run by name, by run_case
 case_package_installed_reads_the_status() {
   local dpkg="$scratch/dpkg" package wanted
   mkdir -p "$dpkg/info" "$dpkg/updates"
@@ -168,6 +180,7 @@ case_package_installed_reads_the_status() {
   done
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_start_without_display_only_hints() {
   # Everything installed and built: a cmake that does nothing, a dpkg-query that finds all.
   stand_in cmake 'exit 0'
@@ -183,6 +196,7 @@ case_start_without_display_only_hints() {
   fi
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_with_display_shows_why_xvfb_failed() {
   mkdir -p "$scratch/tmp"
   stand_in Xvfb 'echo "Fatal server error: planted failure" >&2' 'exit 1'
@@ -195,6 +209,7 @@ case_with_display_shows_why_xvfb_failed() {
   expect_lines 0 <(ls -A "$scratch/tmp") "files left in TMPDIR"
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_with_display_says_it_is_invisible() {
   command -v Xvfb >/dev/null || skip "needs Xvfb"
   mkdir -p "$scratch/tmp"
@@ -205,6 +220,7 @@ case_with_display_says_it_is_invisible() {
   expect_lines 0 <(ls -A "$scratch/tmp") "files left in TMPDIR"
 }
 
+# shellcheck disable=SC2317 # run by name, by run_case
 case_with_display_keeps_a_client_setting_up() {
   command -v Xvfb >/dev/null || skip "needs Xvfb"
   # Without -noreset, the first client to come and go resets the server, which drops the one
@@ -218,6 +234,7 @@ case_with_display_keeps_a_client_setting_up() {
 
 # apt itself waits for the real dpkg lock and says whom for: held until apt says it waits,
 # then freed; and held on, apt gives up once BSPLINE_APT_LOCK_WAIT has passed.
+# shellcheck disable=SC2317 # run by name, by run_case
 case_real_lock() {
   [ "$(id -u)" -eq 0 ] || skip "needs root, to hold dpkg's lock"
   command -v python3 >/dev/null || skip "needs python3"

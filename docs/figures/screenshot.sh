@@ -45,6 +45,7 @@ mkdir -p "$dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 limit="${BSPLINE_FRAME_WAIT:-30}"
+# shellcheck disable=SC2016 # a script for the bash on the display, given its arguments
 env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -euo pipefail
   pattern=$1 title=$2 work=$3 limit=$4 scale=$5 width=$6 height=$7

@@ -29,6 +29,7 @@ done
 # The numbers: the same sources give the same numbers on any machine.
 check "figures.sh makes the data files that are committed, and no others" \
   diff <(cd "$made/data" && ls) <(ls docs/figures/data)
+# shellcheck disable=SC2317 # run through check
 same_numbers() { # COMMITTED MADE: the first lines that differ
   diff -u "$1" "$2" | head -n 12
   cmp -s "$1" "$2"
@@ -59,11 +60,13 @@ frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 # differing_pixels MADE COMMITTED: how many pixels differ by more than $fuzz after the blur, over
 # every frame (a GIF's frames are compared whole, each against its committed counterpart).
+# shellcheck disable=SC2317 # run through check
 differing_pixels() {
   rm -f "$frames"/*
   convert "$1" -coalesce -blur "$blur" "$frames/made-%03d.png"
   convert "$2" -coalesce -blur "$blur" "$frames/committed-%03d.png"
-  [ "$(ls "$frames"/made-* | wc -l)" = "$(ls "$frames"/committed-* | wc -l)" ] ||
+  local made_frames=("$frames"/made-*) committed_frames=("$frames"/committed-*)
+  [ ${#made_frames[@]} -eq ${#committed_frames[@]} ] ||
     { echo "a different number of frames" >&2; return 1; }
   for frame in "$frames"/made-*; do
     compare -metric AE -fuzz "$fuzz" "$frame" "${frame/made-/committed-}" null: 2>&1 || true
@@ -71,6 +74,7 @@ differing_pixels() {
   done | awk '/^[0-9.e+]+$/ { s += $1; next } NF { print > "/dev/stderr"; bad = 1 }
     END { if (bad) exit 1; print s + 0 }'
 }
+# shellcheck disable=SC2317 # run through check
 within_tolerance() { # MADE COMMITTED
   local differing
   cmp -s "$1" "$2" && return 0

@@ -12,11 +12,14 @@ weights=$("$curve_data" weights 200 | grep -v '^#')
 curve=$("$curve_data" curve 2)
 
 check "201 rows of weights for 200 steps" test "$(grep -c . <<<"$weights")" -eq 201
+# shellcheck disable=SC2016 # an awk program
 check "the weights run from t = 0 to t = 1" awk 'NR == 1 && $1 != 0 { exit 1 }
   { last = $1 } END { exit last != 1 }' <<<"$weights"
+# shellcheck disable=SC2016 # an awk program
 check "the weights add up to 1 and are never negative" awk '{
   sum = $2 + $3 + $4 + $5; if (sum < 1 - 1e-5 || sum > 1 + 1e-5) exit 1
   for (i = 2; i <= 5; ++i) if ($i < 0) exit 1 }' <<<"$weights"
+# shellcheck disable=SC2016 # an awk program
 check "a segment starts at 1/6, 4/6, 1/6 and 0" awk 'NR == 1 {
   exit !(($2 - 1/6)^2 < 1e-12 && ($3 - 4/6)^2 < 1e-12 && ($4 - 1/6)^2 < 1e-12 && $5 == 0) }' \
   <<<"$weights"
@@ -24,6 +27,7 @@ check "a segment starts at 1/6, 4/6, 1/6 and 0" awk 'NR == 1 {
 blocks=$(awk '/^#/ { next } NF == 0 { if (n) print n; n = 0; next } { ++n }
   END { if (n) print n }' <<<"$curve" | tr '\n' ' ')
 check "blocks of 3, 3, 3, 3, 3, 4 and 4 rows (got $blocks)" test "$blocks" = "3 3 3 3 3 4 4 "
+# shellcheck disable=SC2016 # an awk program
 check "the curve starts on P0 and ends on P3" awk '/^#/ || NF == 0 { next }
   { ++n }
   n == 1 { first = ($1 - 10)^2 + ($2 - 10)^2 + $3^2 < 1e-8 }
@@ -33,6 +37,7 @@ check "the curve starts on P0 and ends on P3" awk '/^#/ || NF == 0 { next }
 gap=$("$curve_data" gap 2 | awk '/^#/ { next } NF == 0 { if (n) ++block; n = 0; next }
   { ++n } block == 2 { p[n] = $0 } block == 3 { size = $1 } END { print p[1], p[2], size }')
 at_two=$("$curve_data" error 2 | awk '!/^#/ { print $2 }')
+# shellcheck disable=SC2016 # an awk program
 check "the gap drawn at L = 2 is $at_two long, the largest measured there" \
   awk -v at_two="$at_two" '{
   d = sqrt(($1 - $4)^2 + ($2 - $5)^2 + ($3 - $6)^2)

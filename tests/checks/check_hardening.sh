@@ -24,6 +24,7 @@ check "immediate binding (full RELRO)" grep -qE 'BIND_NOW|FLAGS.*NOW' <<<"$dynam
 
 # True when every compile command for the program's own sources (curve/, viewer/) has all
 # the given flags.
+# shellcheck disable=SC2317 # run through check
 compiled_with() {
   [ -n "$commands" ] && python3 - "$commands" "$@" <<'PY'
 import json, sys

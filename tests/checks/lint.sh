@@ -11,6 +11,7 @@
 #             source, using BUILD_DIR/compile_commands.json
 #   version VERSION: the manual page and the changelog name VERSION
 #   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
+#   shell:    shellcheck finds nothing in any shell script (.shellcheckrc)
 #   sources:  lists the C++ sources these checks cover, one a line
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -75,6 +76,11 @@ case "${1:-}" in
   tools)
     python3 tests/checks/check_script_tools.py
     ;;
+  shell)
+    mapfile -t scripts < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
+      -prune -o -name '*.sh' -print | sort)
+    shellcheck "${scripts[@]}" .ci/run
+    ;;
   tidy)
     build="${2:?usage: lint.sh tidy BUILD_DIR [SOURCE...]}"
     [ $# -gt 2 ] && sources=("${@:3}")
@@ -96,7 +102,7 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|sources" \
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|sources" \
       "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;

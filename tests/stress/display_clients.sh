@@ -28,6 +28,7 @@ build_preset release -- bspline_viewer >/dev/null
 title=$(sed -n 's/.*windowTitle = "\(.*\)";/\1/p' viewer/viewer_window.h)
 core=$(taskset -cp $$ | sed 's/.*: *//; s/[-,].*//')
 
+# shellcheck disable=SC2016 # a script for the bash on the display
 env -u DISPLAY taskset -c "$core" "$with_display" bash -c '
   lost=0
   for _ in $(seq "$1"); do

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The check scripts' one helper. Source it, then end the script with `exit "$(checks_failed)"`.
 
 # check DESCRIPTION COMMAND...: runs COMMAND and prints "ok:" or "FAIL:" with DESCRIPTION,

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Harness for the tests written in shell: a scratch folder and an empty home per case, a check
 # that the machine's /etc/apt stays as it was, expectations that report what they saw, and
 # running one case by name. Source it, then end with `run_case "$@"`; a case is a function named
