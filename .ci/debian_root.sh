@@ -1,22 +1,52 @@
 # shellcheck shell=bash
-# Removing root file systems that CI makes. Source it; it only defines functions.
+# Minimal Debian root file systems for CI's stages, and their removal. Source it; it only
+# defines functions. Each script that makes one runs in a mount namespace of its own
+# (own_mount_namespace), so that whatever it binds into a root goes when it ends, whatever
+# happened, and nothing stays mounted on the machine.
+. "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
 
-# unmount_all TARGET...: unmounts each TARGET with everything mounted below it, lazily where it
-# is still busy.
-unmount_all() {
-  local target
-  for target in "$@"; do
-    umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
-      true
+# own_mount_namespace SCRIPT ARG...: runs SCRIPT ARG... in a mount namespace of its own (mounts
+# made there are the namespace's alone) and exits with its status, unless this shell is already
+# SCRIPT in one.
+own_mount_namespace() {
+  [ -n "${BSPLINE_OWN_MOUNTS:-}" ] && return 0
+  BSPLINE_OWN_MOUNTS=1 exec unshare --mount --propagation private -- bash "$@"
+}
+
+# make_debian_root SUITE ARCH ROOT [MMDEBSTRAP_OPTION...]: a minimal Debian (minbase) of the
+# release SUITE for ARCH in ROOT, with apt sources (deb822) from the mirrors this machine uses,
+# this machine's name servers, and /proc, /sys and /dev bound in for the programs run inside.
+make_debian_root() {
+  local suite="$1" arch="$2" root="$3" sources dir
+  shift 3
+  sources=$(mktemp -d)
+  # mmdebstrap names a sources file it is given 0000NAME: that sorts before any name a script
+  # might choose, the order in which a conflicting entry breaks apt.
+  if ! debian_sources "$suite" >"$sources/$suite.sources"; then
+    rm -rf "$sources"
+    return 1
+  fi
+  mmdebstrap --quiet --variant=minbase --arch="$arch" "$@" "$suite" "$root" \
+    "$sources/$suite.sources" || { rm -rf "$sources"; return 1; }
+  rm -rf "$sources"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  for dir in proc sys dev; do
+    mount --rbind "/$dir" "$root/$dir"
+    mount --make-rslave "$root/$dir"
   done
 }
 
-# remove_root DIR: removes DIR, a root file system made by a script, once nothing is mounted
-# below it, and never across into another file system: deleting it while the host's /dev, /proc
-# or /sys is bound inside would delete the host's own files. Where something stays mounted, DIR
-# is left in place, and that said.
+# remove_root DIR: unmounts what is mounted below DIR, then removes DIR, never across into
+# another file system: deleting it while the host's /dev, /proc or /sys is bound inside would
+# delete the host's own files. Where something stays mounted, DIR is left in place, and that
+# said.
 remove_root() {
+  local target
   [ -e "$1" ] || return 0
+  findmnt --raw --noheadings --output TARGET | grep "^$1/" | sort -r | while IFS= read -r target; do
+    umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
+      true
+  done
   if findmnt --raw --noheadings --output TARGET | grep -q "^$1/"; then
     echo "$0: still mounted below $1; left in place" >&2
     return 1

@@ -16,7 +16,6 @@ set -euo pipefail
 # run cannot change what the run does.
 main() {
   cd "$(dirname "$0")/.."
-  . .ci/apt_sources.sh
   . .ci/debian_root.sh
 
   suite="${1:-}"
@@ -28,6 +27,7 @@ main() {
       ;;
   esac
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
+  own_mount_namespace "$PWD/.ci/fresh_machine.sh" "$@"
   [ -d ../shared ] || { echo "$0: ../shared is missing" >&2; exit 1; }
   ./scripts/deps.sh fresh
 
@@ -35,19 +35,12 @@ main() {
   root=$(mktemp -d "/tmp/fresh-$suite.XXXXXX")
   logs="$root.logs" # kept only when something failed
   log="$logs/ci.log"
-  mkdir -p "$logs"
-  # mmdebstrap names a sources file it is given 0000NAME: that sorts before any name a script
-  # might choose, the order in which a conflicting entry breaks apt.
-  sources="$root.sources/$suite.sources"
-  mkdir -p "$(dirname "$sources")"
-  debian_sources "$suite" >"$sources"
-  mounted=()
+  mkdir -p "$logs" "$root.display"
   xvfb="" status=1
   # shellcheck disable=SC2317 # run by the EXIT trap
   cleanup() {
-    unmount_all "${mounted[@]}"
     [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; }
-    rm -rf "$root.sources"
+    rm -rf "$root.display"
     if [ "$status" -eq 0 ]; then
       rm -rf "$logs"
     else
@@ -59,20 +52,14 @@ main() {
 
   start=$(date +%s)
   echo "== $suite: minimal root file system in $root"
-  mmdebstrap --quiet --variant=minbase --include=sudo "$suite" "$root" "$sources"
+  make_debian_root "$suite" "$(dpkg --print-architecture)" "$root" --include=sudo
   ls "$root/etc/apt/sources.list.d"
   base_packages=$(chroot "$root" dpkg-query -W | wc -l)
   base_disk=$(du -sm --one-file-system "$root" | cut -f1)
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
   mkdir -p "$root/work"
   git clone --quiet . "$root/work/main"
   cp -r ../shared "$root/work/shared"
   chmod -R a-w "$root/work/shared"
-  for dir in proc sys dev; do
-    mount --rbind "/$dir" "$root/$dir"
-    mounted+=("$root/$dir")
-    mount --make-rslave "$root/$dir"
-  done
   made=$(date +%s)
 
   # What start.sh alone would add, as apt reckons it (the run below installs everything).
@@ -161,7 +148,7 @@ users() {
   fi
 
   # An X server on this machine, reached from inside the root through its socket.
-  local fifo="$root.sources/display" number
+  local fifo="$root.display/fifo" number
   mkfifo "$fifo"
   # -noreset, as in with_display.sh: a reset as one client leaves drops another still connecting.
   Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$logs/xvfb.log" 2>&1 &
@@ -169,7 +156,6 @@ users() {
   read -r number <"$fifo"
   mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-  mounted+=("$root/tmp/.X11-unix")
   local DISPLAY=":$number"
 
   echo "== $suite: start.sh as a user with password-less sudo, on DISPLAY=$DISPLAY"
@@ -206,9 +192,11 @@ users() {
     status=1
   fi
   # CI below starts X servers of its own inside the root: they must not share this socket folder
-  # with this machine's, where one would unlink another's socket.
+  # with this machine's, where one would unlink another's socket; and the root is left without
+  # one, as it was made.
   kill "$xvfb" 2>/dev/null || true
   umount "$root/tmp/.X11-unix"
+  rmdir "$root/tmp/.X11-unix"
 }
 
 main "$@"

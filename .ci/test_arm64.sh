@@ -14,11 +14,12 @@ set -euo pipefail
 main() {
   cd "$(dirname "$0")/.."
   . .ci/stage.sh
-  . .ci/apt_sources.sh
   . .ci/debian_root.sh
+  . .ci/test_count.sh
   stage_of=arm64
   suite="${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}"
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
+  own_mount_namespace "$PWD/.ci/test_arm64.sh" "$@"
 
   stage "emulation on this machine"
   ./scripts/deps.sh arm64
@@ -26,22 +27,16 @@ main() {
 
   tree="$PWD/build-arm64"
   root="$tree/root"
-  mounted=()
-  trap cleanup EXIT
+  trap 'remove_root "$tree"' EXIT
   remove_root "$tree" # left by a run that was killed
   mkdir -p "$tree"
-  debian_sources "$suite" >"$tree/$suite.sources"
 
   stage "minimal $suite arm64 root"
   # Nothing in the root needs to outlive the run, so dpkg need not wait for the disk.
-  mmdebstrap --quiet --arch=arm64 --variant=minbase --dpkgopt=force-unsafe-io "$suite" "$root" \
-    "$tree/$suite.sources"
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  for dir in proc sys dev; do
-    mount --rbind "/$dir" "$root/$dir"
-    mounted+=("$root/$dir")
-    mount --make-rslave "$root/$dir"
-  done
+  make_debian_root "$suite" arm64 "$root" --dpkgopt=force-unsafe-io
+  # The emulated root proves arm64 only if it is one.
+  [ "$(inside dpkg --print-architecture)" = arm64 ] ||
+    { echo "FAIL: the root is $(inside dpkg --print-architecture), not arm64" >&2; exit 1; }
   # The checkout as it is now, edits included, without its build trees.
   mkdir -p "$root/work/bspline_viewer"
   git ls-files -z --cached --others --exclude-standard |
@@ -61,8 +56,19 @@ main() {
     exit 1
   fi
 
+  local binary
+  binary=$(inside file -b build/viewer/bspline_viewer)
+  echo "build/viewer/bspline_viewer: $binary"
+  [[ "$binary" == *"ARM aarch64"* ]] ||
+    { echo "FAIL: the viewer is built for another machine" >&2; exit 1; }
+
   stage "tests (release preset)"
-  inside ./scripts/with_display.sh ctest --preset release
+  inside ./scripts/with_display.sh ctest --preset release | tee "$tree/ctest.log"
+  # Tests listed but not run, or none found, would count nought: at least one must have run.
+  local counted
+  counted=$(count_tests "$tree/ctest.log")
+  [[ "$counted" =~ ^[1-9][0-9]*\ passed ]] ||
+    { echo "FAIL: the tests under emulation counted $counted" >&2; exit 1; }
 
   stage "Debian package ($(inside dpkg --print-architecture))"
   inside .ci/package_check.sh
@@ -90,12 +96,6 @@ inside() {
     chroot "$root" bash -c 'cd /work/bspline_viewer && "$@"' inside "$@" </dev/null
 }
 
-# shellcheck disable=SC2317 # run by the EXIT trap
-
-cleanup() {
-  unmount_all "${mounted[@]}"
-  remove_root "$tree"
-}
 
 # On one line, so that bash has read it all before main runs.
 main "$@"; exit

@@ -39,20 +39,13 @@ for file in "$made"/data/*; do
     same_numbers "docs/figures/data/$(basename "$file")" "$file"
 done
 
-# The pixels. Made twice on Debian 12, every picture comes out the same bytes. Made on Debian 13,
-# each gnuplot plot differs from the Debian 12 one in 7 900 to 16 500 pixels (1 260 to 3 760 by
-# more than 30%, 7 to 275 by more than 60%), all at the edges of glyphs, none in a line or a
-# mark: Debian 13's libcairo2 (1.18) draws glyphs' edges with other grey levels than Debian
-# 12's (1.16), which, put in its place, gives the same bytes with Debian 13's gnuplot (6.0),
-# pango, freetype, fontconfig and DejaVu font file. The viewer's frames (Mesa 25 against 22)
-# and the labelled frames come out the same pixels; each of the GIF's frames differs in 1 900 to
-# 3 900 pixels, none by more than 10% (ImageMagick 7 reduces its colours otherwise than 6).
-# A Gaussian blur (sigma 1 pixel) before comparing removes all of that: after it, 0 pixels differ
-# by more than 25% on either release. What a reader is meant to see still shows after it: made
-# on Debian 12 / 13, two point labels of a plot swapped change 26 / 25 pixels, two names on a
-# labelled frame swapped 114 / 114, the total weights one row late 1 628 / 1 628, the joins one
-# vertex on 976 / 975 (the numbers above catch these two as well). So a picture, blurred, may
-# differ from the committed one, blurred, in at most this many pixels by more than this much:
+# The pixels. On one release the same sources give the same bytes. Across releases cairo draws
+# glyphs' edges, and ImageMagick reduces a GIF's colours, otherwise: thousands of pixels at the
+# edges of text differ, none in a line or a mark. A Gaussian blur (sigma 1 pixel) before
+# comparing removes that, while what a reader is meant to see still shows: two labels swapped,
+# or a row or a vertex out of place, changes 25 pixels or more (the numbers above catch the
+# last two as well). So a picture, blurred, may differ from the committed one, blurred, in at
+# most this many pixels by more than this much:
 blur=0x1
 fuzz=25%
 tolerance=5
