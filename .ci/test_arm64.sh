@@ -34,13 +34,13 @@ main() {
   stage "minimal $suite arm64 root"
   # Nothing in the root needs to outlive the run, so dpkg need not wait for the disk.
   make_debian_root "$suite" arm64 "$root" --dpkgopt=force-unsafe-io
-  # The emulated root proves arm64 only if it is one.
-  [ "$(inside dpkg --print-architecture)" = arm64 ] ||
-    { echo "FAIL: the root is $(inside dpkg --print-architecture), not arm64" >&2; exit 1; }
   # The checkout as it is now, edits included, without its build trees.
   mkdir -p "$root/work/bspline_viewer"
   git ls-files -z --cached --others --exclude-standard |
     tar --null --ignore-failed-read -T - -c | tar -x -C "$root/work/bspline_viewer"
+  # The emulated root proves arm64 only if it is one.
+  [ "$(inside dpkg --print-architecture)" = arm64 ] ||
+    { echo "FAIL: the root is $(inside dpkg --print-architecture), not arm64" >&2; exit 1; }
 
   stage "packages (deps.sh test)"
   # man-db would index every manual page that the packages bring, slowly under emulation; the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests of CI's own code: the apt sources it writes for another release and for a private apt
-# of source packages, its /etc/apt and /tmp audits, its count of tests, and the chaining of its
-# stages with the audits at the end; each against a small fixture that it must reject.
+# of source packages, its /etc/apt and /tmp audits, its count of tests, the chaining of its
+# stages with the audits at the end, and the script-tools check; each against a small fixture
+# that it must reject.
 # Usage: ci_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -219,6 +220,46 @@ case_ci_run_fails_for_each_fault() {
         ;;
     esac
   done
+}
+
+# The script-tools check on a small tree of its own: a tool called through a function of
+# another script, inside $( ) nested in a string, inside bash -c, and one from a package of
+# priority important (on most systems, not on every one) are each caught; a tool that the
+# script's own list brings is not.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_script_tools_catches_a_tool_no_list_brings() {
+  command -v shfmt >/dev/null || skip "needs shfmt"
+  local tree="$scratch/tree"
+  mkdir -p "$tree/scripts"
+  cat >"$tree/scripts/deps.sh" <<'EOF'
+run_packages=(coreutils)
+web_packages=(unzip)
+case "${1:-}" in
+  run) $action "${run_packages[@]}" ;;
+  web) $action "${web_packages[@]}" ;;
+esac
+EOF
+  # shellcheck disable=SC2016 # the planted scripts' own text
+  printf '%s\n' 'listing() { unzip -Z1 "$1"; }' >"$tree/scripts/lib.sh"
+  # shellcheck disable=SC2016 # as above
+  printf '%s\n' './scripts/deps.sh run' 'files=$(listing site.zip)' >"$tree/scripts/through.sh"
+  # shellcheck disable=SC2016 # as above
+  printf '%s\n' './scripts/deps.sh run' 'echo "$(cat "$(unzip -l x)")"' >"$tree/scripts/nested.sh"
+  printf '%s\n' './scripts/deps.sh run' "bash -c 'unzip -l x'" >"$tree/scripts/quoted.sh"
+  printf '%s\n' './scripts/deps.sh run' 'less README' >"$tree/scripts/important.sh"
+  printf '%s\n' './scripts/deps.sh web' 'unzip -l x | wc -l' >"$tree/scripts/fine.sh"
+  out="$scratch/out"
+  python3 "$repo/tests/checks/check_script_tools.py" "$tree" >"$out" 2>&1
+  expect_status 1 $? "the check on the planted faults"
+  local script
+  for script in through nested quoted; do
+    expect_in "$out" "scripts/$script.sh calls unzip, from the package unzip, which the lists it"
+  done
+  expect_in "$out" "scripts/important.sh calls less, from the package less"
+  expect_lines 4 "$out" "problems"
+  rm "$tree"/scripts/{through,nested,quoted,important}.sh
+  python3 "$repo/tests/checks/check_script_tools.py" "$tree" >"$out" 2>&1
+  expect_status 0 $? "the check once only a script its list serves is left"
 }
 
 run_case "$@"

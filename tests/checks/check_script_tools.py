@@ -4,15 +4,17 @@ scripts/deps.sh's lists name or pull in (as installed here), or from one that ev
 system has (priority required, or essential, and apt). For a script that installs lists itself
 (deps.sh LIST), those lists; for any other (lib.sh, the tests that ctest runs), any list.
 
-A tool is a word in a command's place (the start of a line, or after a pipe, &&, ||, ;, $( and
-the like, past variable assignments and wrappers such as env, exec and sudo) that names a
-program in the folders Debian's packages install programs into; its package is what dpkg says
-owns the program. The scripts' data is left out: comments, here-documents, and text in single
-quotes unless it is a script that bash or sh runs. Words that name no program here are left
-alone: a script calling one fails where it runs.
+The scripts are read by shfmt, whose syntax tree (shfmt --tojson) gives each command that
+runs: in pipelines, lists, $( ), <( ) and the like, and past wrappers such as env, exec and
+sudo; the text given to bash -c or sh -c, and a test's stand-in scripts, are read the same way.
+A script that calls a function defined in another (lib.sh's install_packages, say) calls what
+that function calls. A tool is a command word that names a program in the folders Debian's
+packages install programs into; its package is what dpkg says owns the program. Words that
+name no program here are left alone: a script calling one fails where it runs.
 
-Usage: check_script_tools.py   (from anywhere; it reads the checkout it is in)"""
+Usage: check_script_tools.py [ROOT]   (by default the checkout it is in)"""
 
+import json
 import os
 import re
 import shutil
@@ -20,34 +22,28 @@ import subprocess
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-# Where commands stand: a line's start, or after one of these.
-SEPARATORS = re.compile(
-    r"\|\|?|&&|;|\$\(|<\(|>\(|[(){}`!]|\b(?:then|do|else|elif|if|while|until)\b")
 # Words that run the command after them (with their own options, skipped up to that command).
 WRAPPERS = {"env", "exec", "command", "sudo", "as_root", "quietly", "nohup", "time", "xargs",
-            "taskset", "timeout"}
+            "taskset", "timeout", "unshare", "with_display.sh"}
 # Options of those wrappers that take a value of their own.
-VALUED_OPTIONS = {"-u", "-c", "-P", "-n", "-d", "-s"}
+VALUED_OPTIONS = {"-u", "-c", "-P", "-n", "-d", "-s", "--propagation"}
 # Where Debian's packages put programs; not /usr/local, nor a user's own.
 SYSTEM_PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
-# A single-quoted text that is a script of its own: its words are commands.
-SHELL_SCRIPT_OPENING = re.compile(r"\b(?:bash|sh) +-c +$|\bstand_in\b")
-HEREDOC = re.compile(r"(?<!<)<<-?\s*(['\"]?)(\w+)\1")
-# An array's assignment, name=( ...: its words are data, on this line and up to its ")".
-ARRAY_OPENING = re.compile(r"^\s*\w+=\(")
 
 
-def scripts():
+def scripts(root):
     """The project's shell scripts: *.sh outside the build trees, and .ci's stages."""
-    found = {path for path in ROOT.rglob("*.sh")
-             if not path.relative_to(ROOT).parts[0].startswith(("build", "."))}
-    return sorted(found | {path for path in (ROOT / ".ci").iterdir() if path.is_file()})
+    found = {path for path in root.rglob("*.sh")
+             if not path.relative_to(root).parts[0].startswith(("build", "."))
+             and "node_modules" not in path.parts}
+    ci = root / ".ci"
+    return sorted(found | ({path for path in ci.iterdir() if path.is_file()}
+                           if ci.is_dir() else set()))
 
 
-def deps_lists():
+def deps_lists(root):
     """scripts/deps.sh's lists: each name that it takes, with the packages it installs."""
-    text = (ROOT / "scripts/deps.sh").read_text()
+    text = (root / "scripts/deps.sh").read_text()
     arrays = {name: body.split()
               for name, body in re.findall(r"^(\w+)_packages=\(([^)]*)\)", text, re.M)}
     return {name: {package for array in re.findall(r"\$\{(\w+)_packages\[@\]\}", arms)
@@ -66,84 +62,100 @@ def pulled_in(listed):
                      if line and not line[0].isspace() and not line.startswith("<")}
 
 
-def code_of(text):
-    """TEXT with its data blanked: comments, here-documents, and single-quoted text that no
-    shell runs. Double-quoted text stays: $( ) in it runs commands."""
-    code, heredoc, state, keep, array = [], None, "plain", False, False
-    for line in text.splitlines():
-        if heredoc:
-            if line.strip() == heredoc:
-                heredoc = None
-            code.append("")
-            continue
-        if array or (state == "plain" and ARRAY_OPENING.match(line)):
-            array = ")" not in line
-            code.append("")
-            continue
-        raw = line
-        kept, escaped = [], False
-        for index, char in enumerate(line):
-            if escaped:
-                escaped = False
-            elif state == "single":
-                if char == "'":
-                    state = "plain"
-                    char = " "
-                elif not keep:
-                    char = " "
-            elif char == "\\":
-                escaped = True
-            elif state == "double":
-                state = "plain" if char == '"' else state
-            elif char == '"':
-                state = "double"
-            elif char == "'":
-                # '\'' only puts a quote into the text: the text goes on as it was.
-                if not line[:index].endswith("'\\'"):
-                    keep = bool(SHELL_SCRIPT_OPENING.search(line[:index]))
-                state, char = "single", " "
-            elif char == "#" and (index == 0 or line[index - 1].isspace()):
-                break
-            kept.append(char)
-        line = "".join(kept)
-        code.append(line)
-        # The delimiter may be quoted ('PY'), and quoted text is blanked above: read it raw.
-        opened = HEREDOC.search(raw) if state == "plain" and "<<" in line else None
-        if opened:
-            heredoc = opened.group(2)
-    return "\n".join(code)
+def syntax_tree(text, name):
+    parsed = subprocess.run(["shfmt", "--tojson", "-ln", "bash"], input=text,
+                            capture_output=True, text=True)
+    if parsed.returncode != 0:
+        raise SystemExit(f"{name}: shfmt cannot read it: {parsed.stderr.strip()}")
+    return json.loads(parsed.stdout)
 
 
-def defined_functions(texts):
-    return {name for text in texts for name in re.findall(r"^\s*([\w-]+)\(\)\s*\{", text, re.M)}
+def literal(word):
+    """WORD's text when it is fixed (plain, or in quotes without expansions), else None."""
+    text = []
+    for part in word.get("Parts", []):
+        kind = part.get("Type")
+        if kind == "Lit":
+            text.append(part.get("Value", ""))
+        elif kind == "SglQuoted":
+            text.append(part.get("Value", ""))
+        elif kind == "DblQuoted" and all(p.get("Type") == "Lit" for p in part.get("Parts", [])):
+            text.append("".join(p.get("Value", "") for p in part.get("Parts", [])))
+        else:
+            return None
+    return "".join(text)
+
+
+class Reader:
+    """The commands of one script: those it runs itself, the functions it defines (with
+    what each runs) and the functions it calls."""
+
+    def __init__(self, name):
+        self.name = name
+        self.words = set()  # command words run anywhere in the script
+        self.functions = {}  # name: the command words its body runs
+        self.scripts = []  # texts that bash -c, sh -c or a stand-in runs
+        self.installs = set()  # the words after deps.sh where it runs
+
+    def read(self, tree, into):
+        if isinstance(tree, list):
+            for item in tree:
+                self.read(item, into)
+            return
+        if not isinstance(tree, dict):
+            return
+        kind = tree.get("Type")
+        if kind == "FuncDecl":
+            body = set()
+            self.functions[tree["Name"]["Value"]] = body
+            self.read(tree["Body"], body)
+            self.words |= body
+            return
+        if kind == "CallExpr" and tree.get("Args"):
+            self.call([literal(word) for word in tree["Args"]], into)
+        for value in tree.values():
+            if isinstance(value, (dict, list)):
+                self.read(value, into)
+
+    def call(self, words, into):
+        index = 0
+        while index < len(words):
+            word = words[index]
+            if word is None:
+                return
+            if word == "command" and index + 1 < len(words) and words[index + 1] in ("-v", "-V"):
+                return  # only asks where the command is
+            if os.path.basename(word) == "deps.sh" and index + 1 < len(words):
+                self.installs.add(words[index + 1])
+            if word in WRAPPERS or os.path.basename(word) in WRAPPERS:
+                index += 1
+                while index < len(words) and words[index] is not None and (
+                        words[index].startswith("-") or re.match(r"^\w+=", words[index])):
+                    if words[index] in VALUED_OPTIONS:
+                        index += 1
+                    index += 1
+                continue
+            into.add(os.path.basename(word) if word.startswith("/") else word)
+            break
+        for at, word in enumerate(words):
+            following = words[at + 1:at + 3]
+            if word in ("bash", "sh") and len(following) == 2 and following[0] == "-c" and \
+                    following[1] is not None:
+                self.scripts.append((following[1], into))
+        if words and words[0] == "stand_in":
+            self.scripts.append(("\n".join(line for line in words[2:] if line is not None), into))
+
+    def run(self, text):
+        self.read(syntax_tree(text, self.name), self.words)
+        while self.scripts:
+            text, into = self.scripts.pop()
+            self.read(syntax_tree(text, self.name), into)
 
 
 def shell_words():
     listing = subprocess.run(["bash", "-c", "compgen -b; compgen -k"], capture_output=True,
                              text=True, check=True).stdout
     return set(listing.split())
-
-
-def called_words(text):
-    """The words in a command's place in a script's TEXT."""
-    for line in text.splitlines():
-        for segment in SEPARATORS.split(line):
-            words = segment.split()
-            while words:
-                word = words.pop(0).strip("\"'")
-                if re.match(r"^\w+=", word):
-                    continue
-                if word in WRAPPERS:
-                    while words and words[0].startswith("-"):
-                        option = words.pop(0)
-                        if option in VALUED_OPTIONS and words:
-                            words.pop(0)
-                    continue
-                if word.startswith("/"):
-                    word = os.path.basename(word)
-                if re.match(r"^[A-Za-z][\w.+-]*$", word):
-                    yield word
-                break
 
 
 def names_of(program):
@@ -178,25 +190,50 @@ def on_every_system(package):
     return essential.strip() == "yes" or priority.strip() == "required"
 
 
+def reached(reader, readers):
+    """The command words READER's script runs, with those of the functions it calls from
+    other scripts, through as many calls as they make."""
+    words, seen = set(reader.words), set()
+    pending = [word for word in words if word not in reader.functions]
+    while pending:
+        word = pending.pop()
+        if word in seen:
+            continue
+        seen.add(word)
+        for other in readers:
+            if other is not reader and word in other.functions:
+                new = other.functions[word] - words
+                words |= new
+                pending.extend(new)
+    return words
+
+
 def main():
-    paths = scripts()
+    root = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
+    paths = scripts(root)
     texts = {path: path.read_text() for path in paths}
-    skip = shell_words() | defined_functions(texts.values())
-    calls = {path: {word: program for word in sorted(set(called_words(code_of(text))) - skip)
-                    if (program := shutil.which(word, path=SYSTEM_PATH))}
-             for path, text in texts.items()}
+    readers = {}
+    for path in paths:
+        readers[path] = Reader(path.relative_to(root))
+        readers[path].run(texts[path])
+    defined = {name for reader in readers.values() for name in reader.functions}
+    skip = shell_words() | defined
+    calls = {path: {word: program for word in sorted(reached(reader, readers.values()) - skip)
+                    if re.match(r"^[A-Za-z][\w.+-]*$", word)
+                    and (program := shutil.which(word, path=SYSTEM_PATH))}
+             for path, reader in readers.items()}
     packages = owning_packages({program for found in calls.values() for program in found.values()})
-    lists = deps_lists()
+    lists = deps_lists(root)
     allowed = {}
     problems = []
     for path, found in calls.items():
-        installs = tuple(sorted(set(re.findall(r"deps\.sh +([\w-]+)", texts[path])) & set(lists)))
+        installs = tuple(sorted(readers[path].installs & set(lists)))
         names = installs or tuple(sorted(lists))
         if names not in allowed:
             allowed[names] = pulled_in(set().union(*(lists[name] for name in names)))
         for word, program in found.items():
             package = packages[program]
-            name = path.relative_to(ROOT)
+            name = path.relative_to(root)
             if package is None:
                 problems.append(f"{name} calls {word} ({program}), which no Debian package holds")
             elif package not in allowed[names] and not on_every_system(package):

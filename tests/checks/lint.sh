@@ -11,6 +11,7 @@
 #             source, using BUILD_DIR/compile_commands.json
 #   version VERSION: the manual page and the changelog name VERSION
 #   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
+#             (read through shfmt's syntax tree)
 #   shell:    shellcheck finds nothing in any shell script (.shellcheckrc)
 #   sources:  lists the C++ sources these checks cover, one a line
 set -euo pipefail
