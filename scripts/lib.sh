@@ -92,7 +92,7 @@ install_packages() {
 # PLANNED is empty), and apt's own line once when it waits for another's lock; returns apt's
 # status.
 apt_logged() {
-  local log="$1" start="$2" planned="$3" waiting=""
+  local log="$1" start="$2" planned="$3" waiting="" line
   shift 3
   apt_get "$@" >"$log" 2>&1 &
   local apt=$! next=$((SECONDS + 10)) running=1
@@ -103,8 +103,9 @@ apt_logged() {
     fi
     [ "$running" -eq 1 ] || break
     if [ "$SECONDS" -ge "$next" ]; then
-      echo "  $((SECONDS - start)) s: $(grep -c '^Get:' "$log") fetched${planned:+,}" \
-        "${planned:+$(grep -c '^Setting up ' "$log") of $planned set up}"
+      line="  $((SECONDS - start)) s: $(grep -c '^Get:' "$log") fetched"
+      [ -z "$planned" ] || line+=", $(grep -c '^Setting up ' "$log") of $planned set up"
+      echo "$line"
       next=$((next + 10))
     fi
     sleep 1

@@ -6,7 +6,6 @@
 # Run by contributors and by CI (.ci/run): the Quick start's second command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/lib.sh
 
 ./scripts/deps.sh test
 # The presets leave the number of jobs to these.
