@@ -246,7 +246,14 @@ EOF
   # shellcheck disable=SC2016 # as above
   printf '%s\n' './scripts/deps.sh run' 'echo "$(cat "$(unzip -l x)")"' >"$tree/scripts/nested.sh"
   printf '%s\n' './scripts/deps.sh run' "bash -c 'unzip -l x'" >"$tree/scripts/quoted.sh"
-  printf '%s\n' './scripts/deps.sh run' 'less README' >"$tree/scripts/important.sh"
+  # A program of an installed package of priority important, whichever this system has.
+  local important tool=""
+  for important in $(dpkg-query -W -f='${Priority} ${db:Status-Abbrev} ${Package}\n' |
+    awk '$1 == "important" && $2 == "ii" { print $3 }'); do
+    tool=$(dpkg -L "$important" | grep -m1 -E '^/usr/s?bin/[a-z][a-z0-9.+-]*$') && break
+  done
+  [ -n "$tool" ] || skip "no program of a package of priority important is installed"
+  printf '%s\n' './scripts/deps.sh run' "${tool##*/} README" >"$tree/scripts/important.sh"
   printf '%s\n' './scripts/deps.sh web' 'unzip -l x | wc -l' >"$tree/scripts/fine.sh"
   out="$scratch/out"
   python3 "$repo/tests/checks/check_script_tools.py" "$tree" >"$out" 2>&1
@@ -255,7 +262,7 @@ EOF
   for script in through nested quoted; do
     expect_in "$out" "scripts/$script.sh calls unzip, from the package unzip, which the lists it"
   done
-  expect_in "$out" "scripts/important.sh calls less, from the package less"
+  expect_in "$out" "scripts/important.sh calls ${tool##*/}, from the package $important"
   expect_lines 4 "$out" "problems"
   rm "$tree"/scripts/{through,nested,quoted,important}.sh
   python3 "$repo/tests/checks/check_script_tools.py" "$tree" >"$out" 2>&1
