@@ -253,7 +253,8 @@ sys.stdin.readline()' <"$scratch/release" >"$scratch/held" &
   expect_in "$out" "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process"
   # Installing what is already installed changes nothing.
   rm -f "$scratch/out"
-  (in_lib apt_get install -y -q --no-install-recommends bash) &
+  # Without the fifo's writing end: the holder lets go once this case has gone, whatever happened.
+  (exec 3>&- && in_lib apt_get install -y -q --no-install-recommends bash) &
   local apt=$!
   wait_for "apt to wait for the lock" grep -q "^Waiting for cache lock" "$scratch/out"
   echo >&3

@@ -55,13 +55,12 @@ show_output() {
   return 0
 }
 
-# wait_for WHAT COMMAND...: waits until COMMAND succeeds, a minute at most; past that, the case
-# fails, saying what it waited for.
+# wait_for WHAT COMMAND...: waits until COMMAND succeeds, 5 minutes at most (apt under
+# emulation is slow to start); past that, the case fails, saying what it waited for.
 wait_for() {
-  local tries=600
+  local limit=$((SECONDS + 300))
   until "${@:2}" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || { echo "FAIL: waited a minute for $1"; exit 1; }
+    [ "$SECONDS" -lt "$limit" ] || { echo "FAIL: waited 5 minutes for $1"; exit 1; }
     sleep 0.1
   done
 }
