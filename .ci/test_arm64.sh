@@ -63,7 +63,10 @@ main() {
     { echo "FAIL: the viewer is built for another machine" >&2; exit 1; }
 
   stage "tests (release preset)"
-  inside ./scripts/with_display.sh ctest --preset release | tee "$tree/ctest.log"
+  # All but the real-lock test: under qemu's user emulation apt waits for a lock without
+  # saying whom for, which that test requires of it; natively (scripts/test.sh) it runs.
+  inside ./scripts/with_display.sh ctest --preset release -E '^setup_scripts:real_lock$' |
+    tee "$tree/ctest.log"
   # Tests listed but not run, or none found, would count nought: at least one must have run.
   local counted
   counted=$(count_tests "$tree/ctest.log")
