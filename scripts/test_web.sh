@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The web page, proven in real browsers: builds it and packs the site's ZIP, captures the desktop
-# viewer's own frames at levels 20, 21 and 2 under Xvfb, and at 20 in a window of twice the size,
-# then runs the browser tests with pytest (tests/*_page_test.py and the server's tests; their
+# viewer's own frames at levels 20, 21 and 2 under Xvfb, then runs the browser tests with pytest (tests/*_page_test.py and the server's tests; their
 # fixtures, in tests/conftest.py, serve the page on 127.0.0.1): headless Chromium and Firefox
 # with real key events, and web.sh at a busy port. Prints the versions used, the sizes and the
 # time of each stage, and ends with pytest's summary line. With CI set, compiler warnings are
@@ -40,8 +39,6 @@ for level in 20 21 2; do
   quietly ./docs/figures/screenshot.sh "$level" "$work/level-$level.png" ||
     { echo "FAIL: the desktop frame at level $level" >&2; exit 1; }
 done
-quietly ./docs/figures/screenshot.sh --scale 2 20 "$work/level-20-double.png" ||
-  { echo "FAIL: the desktop frame at twice the size" >&2; exit 1; }
 echo "-- desktop frames: $((SECONDS - start)) s"
 
 # Firefox needs an X display for WebGL; headless Chromium needs none. No cache folder in the

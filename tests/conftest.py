@@ -6,7 +6,7 @@ that needs it.
 Set by scripts/test_web.sh:
   BSPLINE_WEB_SITE     the built site (build-web/site)
   BSPLINE_LINUX_FRAMES a folder with level-20.png, level-21.png and level-2.png from the desktop
-                       viewer under Xvfb, and level-20-double.png at twice its size"""
+                       viewer under Xvfb"""
 import os
 import pathlib
 import selectors
@@ -109,14 +109,20 @@ def launch_firefox():
 
 @pytest.fixture
 def matches_desktop(tmp_path):
-    """matches_desktop(save, level) saves the page's frame with save(path) and asserts that it
-    is the desktop viewer's frame at `level` ("20-double": at level 20 in a window of twice the
-    size), pixel for pixel."""
+    """matches_desktop(save, level, scale) saves the page's frame with save(path) and asserts that
+    it is the desktop viewer's frame at `level`, pixel for pixel; at a whole `scale`, with each of
+    the desktop's pixels a square of scale by scale (ImageMagick's -scale)."""
     frames = pathlib.Path(os.environ["BSPLINE_LINUX_FRAMES"])
 
-    def check(save, level):
-        web = tmp_path / f"web-{level}.png"
+    def check(save, level, scale=1):
+        web = tmp_path / f"web-{level}-at-{scale}.png"
         save(str(web))
         desktop = frames / f"level-{level}.png"
-        assert differing_pixels(str(web), str(desktop)) == 0, f"level {level}: {web} vs {desktop}"
+        if scale != 1:
+            scaled = tmp_path / f"desktop-{level}-at-{scale}.png"
+            subprocess.run(["convert", str(desktop), "-scale", f"{100 * scale}%", str(scaled)],
+                           check=True, timeout=60)
+            desktop = scaled
+        assert differing_pixels(str(web), str(desktop)) == 0, \
+            f"level {level} at scale {scale}: {web} vs {desktop}"
     return check

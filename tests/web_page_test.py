@@ -1,10 +1,11 @@
 """The web page in real browsers, as a user meets it. In headless Chromium: its title, heading
 and canvas; the frames at levels 20, 21 and 2 against the desktop viewer's own frames, and at
-device scale 2 against the viewer's frame at twice the size; the vertices the curve's draw call
-receives; '+' and '-' from the main keyboard and the keypad, the floor of 2, other keys, the
-buttons, held buttons, and the status line that says the level; the keyboard path through the
+device scales 2 and 3 against the viewer's frame with each pixel a square of 2 or 3; the vertices the curve's draw call
+receives; '+' and '-' from the main keyboard and the keypad, the floor of 2, other keys, '+' and
+'-' with Ctrl, Alt or Meta left to the browser, the buttons, held buttons that stop when the
+pointer leaves, and the status line that says the level, and says it again at the floor; the keyboard path through the
 controls and the link; what the page says without WebGL, without JavaScript, when the context is
-lost and comes back and when a file does not load; the page opened as a file; phone screens with
+lost and comes back and when a file does not load, each offering only what helps; the page opened as a file; phone screens with
 touch; focus outlines; links and pictures that load, and a console that shows what the program
 writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path
 and the page opened as a file.
@@ -18,6 +19,9 @@ import urllib.request
 import pytest
 from browser import Page, contrast, differing_pixels, wait_until
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.interaction import POINTER_MOUSE, POINTER_TOUCH
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -104,7 +108,7 @@ def test_status_says_the_level_after_keys_and_buttons_down_to_the_floor(page):
         ("'-' to the floor", lambda: page.press("-"),
          "Level 2: 11 vertices, the fewest ('-' goes no lower)"),
         ("the '-' button at the floor", lambda: page.click("fewer"),
-         "Level 2: 11 vertices, the fewest ('-' goes no lower)"),
+         "Still level 2: 11 vertices, the fewest ('-' goes no lower)"),
         ("the '+' button", lambda: page.click("more"), "Level 3: 16 vertices"),
     ]
     for what, step, status in steps:
@@ -113,6 +117,35 @@ def test_status_says_the_level_after_keys_and_buttons_down_to_the_floor(page):
     status = page.driver.find_element(By.ID, "status")
     assert status.get_attribute("aria-live") == "polite"
     assert status.aria_role == "status"
+
+
+def test_each_minus_at_the_floor_changes_the_status_so_that_it_is_read_out(page):
+    page.press(*["-"] * 18)
+    said = [page.script("return document.getElementById('status').textContent;")]
+    assert said[0] == "Level 2: 11 vertices, the fewest ('-' goes no lower)"
+    for _ in range(3):
+        page.press("-")
+        said.append(page.script("return document.getElementById('status').textContent;"))
+        assert said[-1].startswith("Still level 2: 11 vertices, the fewest"), said
+        assert said[-1] != said[-2], "the same text is not read out again"
+
+
+@pytest.mark.parametrize("held", ["Control", "Alt", "Meta"])
+@pytest.mark.parametrize("key, code, key_code", [("+", "Equal", 187), ("-", "Minus", 189)],
+                         ids=["+", "-"])
+def test_plus_and_minus_with_ctrl_alt_or_meta_are_left_to_the_browser(page, held, key, code,
+                                                                      key_code):
+    page.script("window.blocked = []; window.addEventListener('keydown', e => "
+                "{ if (e.defaultPrevented && e.key !== 'x') window.blocked.push(e.key); });")
+    modifiers = {"Alt": 1, "Control": 2, "Meta": 4}[held]
+    for event in ("keyDown", "keyUp"):
+        page.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": event, "key": key, "code": code, "windowsVirtualKeyCode": key_code,
+            "modifiers": modifiers})
+    page.press("x")  # a key the program redraws for: the one before it has been handled
+    assert page.status() == "Level 20: 101 vertices"
+    assert page.curve_vertices() == 101
+    assert page.script("return window.blocked;") == []
 
 
 def test_buttons_do_what_the_keys_do_and_keep_the_focus(page):
@@ -133,6 +166,28 @@ def test_a_held_button_repeats(page):
     assert level > 25, "about 15 repeats a second after the first 0.4 s"
     time.sleep(0.3)
     assert level_of(page.status()) == level, "it stops when released"
+
+
+@pytest.mark.parametrize("pointer", ["mouse", "touch"])
+def test_a_held_button_stops_once_the_pointer_leaves_it(page, pointer):
+    box = box_of(page, "more")
+    inside = (int(box["left"] + box["width"] / 2), int(box["top"] + box["height"] / 2))
+    outside = (inside[0], int(box["bottom"] + 150))
+    actions = ActionBuilder(page.driver, mouse=PointerInput(
+        POINTER_TOUCH if pointer == "touch" else POINTER_MOUSE, pointer))
+    actions.pointer_action.move_to_location(*inside).pointer_down().pause(0.8)
+    actions.pointer_action.move_to_location(*outside).pause(0.2)
+    actions.perform()
+    try:
+        level = level_of(page.status())
+        assert level > 21, "it repeated while held"
+        time.sleep(0.5)
+        assert level_of(page.status()) == level, f"the {pointer} left, and it went on"
+    finally:
+        release = ActionBuilder(page.driver, mouse=PointerInput(
+            POINTER_TOUCH if pointer == "touch" else POINTER_MOUSE, pointer))
+        release.pointer_action.pointer_up()
+        release.perform()
 
 
 def test_tab_and_shift_tab_move_through_every_control_and_the_link(page):
@@ -222,6 +277,17 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
                 "window.loseContext.loseContext();")
     wait_until(lambda: "graphics away" in page.problem(), "the lost context's message")
     assert not page.canvas.is_displayed()
+    # It says what will happen: the viewer draws again only after a reload, which has the focus,
+    # with a ring that stands out against the message's box.
+    assert "Reload the page to draw the curve again" in page.problem()
+    assert "by itself" not in page.problem()
+    assert page.focused() == "reload"
+    style, ring, box = page.script(
+        "const s = getComputedStyle(document.activeElement);"
+        "return [s.outlineStyle, s.outlineColor, "
+        "getComputedStyle(document.getElementById('problem')).backgroundColor];")
+    assert style == "solid"
+    assert contrast(ring, box) >= 3.0
     page.script("window.loseContext.restoreContext();")
     wait_until(lambda: "graphics are back" in page.problem(), "the restored context's message")
     page.driver.find_element(By.ID, "reload").click()
@@ -235,13 +301,24 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
     wait_until(drawn_again, "a frame after the reload")
 
 
-def test_a_file_that_does_not_load_is_named(chromium, viewer_url):
+@pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
+def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromium, viewer_url,
+                                                                         missing):
     chromium.execute_cdp_cmd("Network.enable", {})
-    chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*bspline_viewer.js"]})
+    chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/" + missing]})
     try:
+        chromium.get_log("browser")
         page = Page(chromium, viewer_url, draws=False)
-        wait_until(lambda: "bspline_viewer.js, did not load" in page.problem(),
-                   "the message naming bspline_viewer.js")
+        wait_until(lambda: f"{missing}, did not load" in page.problem(),
+                   f"the message naming {missing}")
+        shown = page.script("return [...document.querySelectorAll('button, canvas, #status')]"
+                            ".filter(e => e.checkVisibility ? e.checkVisibility() : "
+                            "e.offsetParent !== null).map(e => e.id);")
+        assert shown == ["reload"], "only Reload, which may help"
+        assert page.focused() == "reload"
+        time.sleep(0.5)  # for an error the program would throw once loaded
+        errors = [m for m in page.console() if "Failed to load resource" not in m]
+        assert errors == []
     finally:
         chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
 
@@ -310,10 +387,12 @@ def check_fits(page, width, height):
     assert css["width"] / css["height"] == pytest.approx(4 / 3, abs=0.01)
 
     def in_device_pixels():
+        """One pixel of the drawing for each 3 by 3 block of device pixels."""
         size = page.script("return [canvas.width, canvas.height];")
-        return all(abs(size[i] - css[side] * 3) < 1.5 for i, side in enumerate(("width", "height")))
+        return all(abs(size[i] - css[side] * 3 / 3) < 1.5
+                   for i, side in enumerate(("width", "height")))
 
-    wait_until(in_device_pixels, f"a drawing buffer of {css['width']} CSS px times 3, "
+    wait_until(in_device_pixels, f"a drawing buffer of {css['width']} CSS px times 3 over 3, "
                f"not {page.script('return [canvas.width, canvas.height];')}")
     # Some versions of Emscripten's GLUT set the buffer to the CSS size on a resize, before
     # the page hears of the resize or after it has fitted the buffer.
@@ -349,19 +428,26 @@ def touch_button(page, button):
     page.wait_for_frames(1, since=drawn)
 
 
-def test_draws_the_linux_frame_at_twice_the_size_on_a_sharp_screen(launch_chromium, viewer_url,
-                                                                    matches_desktop):
-    page = Page(launch_chromium(scale=2), viewer_url)
-    assert page.script("return [canvas.width, canvas.height];") == [1280, 960]
-    matches_desktop(page.save_frame, "20-double")
+@pytest.mark.parametrize("scale", [2, 3])
+def test_on_a_sharp_screen_draws_the_linux_frame_with_each_pixel_a_square(
+        launch_chromium, viewer_url, matches_desktop, scale):
+    """One pixel of the drawing for each scale by scale block: lines 1 CSS px wide, points 3."""
+    page = Page(launch_chromium(scale=scale), viewer_url)
+    assert page.script("return [canvas.width, canvas.height];") == [640, 480]
+    matches_desktop(page.save_frame, 20, scale)
+    page.press("+")
+    matches_desktop(page.save_frame, 21, scale)
 
 
 @pytest.mark.parametrize("flag", ["--disable-webgl", "--disable-3d-apis"])
 def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_chromium, viewer_url, flag):
     page = Page(launch_chromium(flags=[flag]), viewer_url, draws=False)
-    assert "WebGL" in page.problem()
+    wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
     assert "another browser" in page.problem()
     assert not page.canvas.is_displayed()
+    # A reload cannot bring WebGL: the page offers none.
+    assert "reload" not in page.problem().lower()
+    assert not page.driver.find_element(By.ID, "reload").is_displayed()
     assert [m for m in page.console() if "favicon" not in m] == []
 
 
@@ -399,7 +485,7 @@ def test_in_firefox_keys_from_the_main_keyboard_and_the_keypad(in_firefox):
     for _ in range(20):
         in_firefox.press("-")
     assert in_firefox.press(Keys.SUBTRACT) == 11
-    assert in_firefox.status() == "Level 2: 11 vertices, the fewest ('-' goes no lower)"
+    assert in_firefox.status() == "Still level 2: 11 vertices, the fewest ('-' goes no lower)"
 
 
 def test_in_firefox_the_keyboard_path(in_firefox):

@@ -134,7 +134,8 @@ class Page:
         return [entry["message"] for entry in self.driver.get_log("browser")]
 
     def status(self):
-        return self.driver.find_element(By.ID, "status").text
+        """The status line's words, without the space that only makes a repeat read out."""
+        return self.driver.find_element(By.ID, "status").text.strip()
 
     def problem(self):
         """The message the page shows when it cannot draw; "" when it shows none."""

@@ -163,7 +163,8 @@ class Firefox:
             "const e = document.activeElement; return e.id || e.tagName.toLowerCase();")
 
     def status(self):
-        return self.execute("return document.getElementById('status').textContent;")
+        """The status line's words, without the space that only makes a repeat read out."""
+        return self.execute("return document.getElementById('status').textContent;").strip()
 
     def problem(self):
         """The message the page shows when it cannot draw; "" when it shows none."""
