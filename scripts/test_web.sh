@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The web page, proven in real browsers: builds it and packs the site's ZIP, captures the desktop
-# viewer's own frames at levels 20, 21 and 2 under Xvfb, then runs the browser tests with pytest (tests/*_page_test.py and the server's tests; their
-# fixtures, in tests/conftest.py, serve the page on 127.0.0.1): headless Chromium and Firefox
-# with real key events, and web.sh at a busy port. Prints the versions used, the sizes and the
-# time of each stage, and ends with pytest's summary line. With CI set, compiler warnings are
-# errors.
+# viewer's own frames at levels 20, 21 and 2 under Xvfb, then runs the browser tests with pytest
+# (tests/*_page_test.py, webkit_test.py and the server's tests; their fixtures, in
+# tests/conftest.py, serve the page on 127.0.0.1): headless Chromium, Firefox and WebKitGTK
+# (Safari's engine) with real key events, and web.sh at a busy port. Prints the versions used,
+# the sizes and the time of each stage, and ends with pytest's summary line. With CI set,
+# compiler warnings are errors.
 # Usage: scripts/test_web.sh [PYTEST_ARGUMENT...]   (-k NAME, say, runs the tests so named)
 # Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
@@ -14,7 +15,9 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh web-test
 echo "== web: $(emcc --version | head -n 1); $(/usr/lib/chromium/chromium --version);" \
   "$(chromedriver --version | cut -d' ' -f1-2); selenium" \
-  "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)'); $(firefox-esr --version);" \
+  "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)');" \
+  "$(firefox-esr --version);" \
+  "WebKitGTK $(dpkg-query -W webkit2gtk-driver | cut -f2);" \
   "pytest $(/usr/bin/python3 -c 'import pytest; print(pytest.__version__)')"
 
 start=$SECONDS
@@ -41,9 +44,9 @@ for level in 20 21 2; do
 done
 echo "-- desktop frames: $((SECONDS - start)) s"
 
-# Firefox needs an X display for WebGL; headless Chromium needs none. No cache folder in the
-# checkout; pytest's own temporary folders go into ours.
+# Firefox and WebKitGTK need an X display for WebGL; headless Chromium needs none. No cache
+# folder in the checkout; pytest's own temporary folders go into ours.
 BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
-  tests/web_server_test.py "$@"
+  tests/web_server_test.py tests/webkit_test.py "$@"

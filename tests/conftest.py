@@ -18,6 +18,7 @@ import pytest
 sys.path.insert(0, str(pathlib.Path(__file__).parent / "support"))
 from browser import differing_pixels, start_chromium  # noqa: E402
 from firefox import Firefox  # noqa: E402
+from webkit import start_webkit  # noqa: E402
 
 REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
 
@@ -126,3 +127,24 @@ def matches_desktop(tmp_path):
         assert differing_pixels(str(web), str(desktop)) == 0, \
             f"level {level} at scale {scale}: {web} vs {desktop}"
     return check
+
+
+@pytest.fixture(scope="module")
+def webkit():
+    """WebKitGTK's MiniBrowser on the X display, for the tests of one file."""
+    driver = start_webkit()
+    yield driver
+    driver.quit()
+
+
+@pytest.fixture
+def launch_webkit():
+    """Starts a MiniBrowser of the test's own (with extra settings), quit after the test."""
+    started = []
+
+    def launch(arguments=()):
+        started.append(start_webkit(arguments))
+        return started[-1]
+    yield launch
+    for driver in started:
+        driver.quit()

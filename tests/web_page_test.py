@@ -1,14 +1,15 @@
 """The web page in real browsers, as a user meets it. In headless Chromium: its title, heading
 and canvas; the frames at levels 20, 21 and 2 against the desktop viewer's own frames, and at
-device scales 2 and 3 against the viewer's frame with each pixel a square of 2 or 3; the vertices the curve's draw call
-receives; '+' and '-' from the main keyboard and the keypad, the floor of 2, other keys, '+' and
-'-' with Ctrl, Alt or Meta left to the browser, the buttons, held buttons that stop when the
-pointer leaves, and the status line that says the level, and says it again at the floor; the keyboard path through the
-controls and the link; what the page says without WebGL, without JavaScript, when the context is
-lost and comes back and when a file does not load, each offering only what helps; the page opened as a file; phone screens with
+device scales 2 and 3 against the viewer's frame with each pixel a square of 2 or 3; the
+vertices the curve's draw call receives; '+' and '-' from the main keyboard and the keypad, the
+floor of 2, other keys, '+' and '-' with Ctrl, Alt or Meta left to the browser, the buttons,
+held buttons that stop when the pointer leaves, and the status line that says the level, and
+says it again at the floor; the keyboard path through the controls and the link; what the page
+says without WebGL, without JavaScript, when the context is lost and comes back and when a file
+does not load, each offering only what helps; the page opened as a file; phone screens with
 touch; focus outlines; links and pictures that load, and a console that shows what the program
 writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path
-and the page opened as a file.
+and the page opened as a file. WebKitGTK's are in webkit_test.py.
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
 frames) are in conftest.py."""
