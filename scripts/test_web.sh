@@ -44,9 +44,21 @@ for level in 20 21 2; do
 done
 echo "-- desktop frames: $((SECONDS - start)) s"
 
+# axe-core, at the version tests/axe/package-lock.json pins, into our folder, with npm's cache
+# there too: nothing in the checkout or the home. The machine's own npm, or else Debian's.
+start=$SECONDS
+command -v npm >/dev/null || ./scripts/deps.sh axe
+mkdir "$work/axe"
+cp tests/axe/package.json tests/axe/package-lock.json "$work/axe/"
+npm_config_cache="$work/npm" npm_config_update_notifier=false \
+  quietly npm ci --prefix "$work/axe" --no-audit --no-fund
+axe=$work/axe/node_modules/axe-core
+export BSPLINE_AXE="$axe/axe.min.js"
+echo "-- axe-core $(node -p "require('$axe/package.json').version"): $((SECONDS - start)) s"
+
 # Firefox and WebKitGTK need an X display for WebGL; headless Chromium needs none. No cache
 # folder in the checkout; pytest's own temporary folders go into ours.
 BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
-  tests/web_server_test.py tests/webkit_test.py "$@"
+  tests/web_server_test.py tests/webkit_test.py tests/accessibility_test.py "$@"
