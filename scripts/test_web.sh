@@ -61,4 +61,5 @@ echo "-- axe-core $(node -p "require('$axe/package.json').version"): $((SECONDS 
 BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
-  tests/web_server_test.py tests/webkit_test.py tests/accessibility_test.py "$@"
+  tests/web_server_test.py tests/webkit_test.py tests/accessibility_test.py \
+  tests/readme_figures_test.py "$@"
