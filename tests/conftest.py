@@ -25,7 +25,10 @@ REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
 
 @pytest.fixture(scope="session")
 def site():
-    return pathlib.Path(os.environ["BSPLINE_WEB_SITE"]).resolve()
+    site = pathlib.Path(os.environ["BSPLINE_WEB_SITE"]).resolve()
+    if not (site / "index.html").is_file():
+        pytest.fail(f"no site at {site}: scripts/test_web.sh builds it")
+    return site
 
 
 @pytest.fixture(scope="session")
