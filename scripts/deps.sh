@@ -5,8 +5,11 @@
 #   test:     that, plus the test, benchmark, packaging and headless-display tools
 #   web:      what building and serving the web page needs (emscripten; python3 for the server,
 #             and python3-markdown for its docs page)
-#   web-test: that, plus testing it in headless Chromium (libegl1, which chromium does not pull
-#             in, lets it draw WebGL on Mesa) and in Firefox, and the web benchmark
+#   web-test: that, plus testing it with pytest in headless Chromium (libegl1, which chromium
+#             does not pull in, lets it draw WebGL on Mesa), in Firefox and in WebKitGTK, and
+#             the web benchmark
+#   axe:      npm, which installs axe-core for the web tests, where the machine has none of its
+#             own (test_web.sh)
 #   windows:  cross-building for Windows and running the result under Wine (after test, whose
 #             dpkg-dev unpacks the source packages)
 #   figures:  plotting the docs' figures (after test, whose tools capture the viewer's frames)
@@ -25,8 +28,9 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool shellcheck
   shfmt)
 web_packages=(cmake make python3 emscripten python3-markdown)
-web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa-dri imagemagick
-  firefox-esr xvfb xdotool unzip)
+web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
+  imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
+axe_packages=(npm)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core)
 fresh_packages=(mmdebstrap git xvfb xdotool)
@@ -42,12 +46,13 @@ case "${1:-}" in
   test) $action "${run_packages[@]}" "${test_packages[@]}" ;;
   web) $action "${web_packages[@]}" ;;
   web-test) $action "${web_packages[@]}" "${web_test_packages[@]}" ;;
+  axe) $action "${axe_packages[@]}" ;;
   windows) $action "${windows_packages[@]}" ;;
   figures) $action "${figures_packages[@]}" ;;
   fresh) $action "${fresh_packages[@]}" ;;
   arm64) $action "${arm64_packages[@]}" ;;
   *)
-    echo "usage: $0 [--list] run|test|web|web-test|windows|figures|fresh|arm64" >&2
+    echo "usage: $0 [--list] run|test|web|web-test|axe|windows|figures|fresh|arm64" >&2
     exit 2
     ;;
 esac

@@ -11,15 +11,11 @@ var problems = {
   noWebGL: 'This browser cannot draw the curve: WebGL, the way web pages draw with the ' +
       'graphics card, is turned off or not available here. Try turning on hardware ' +
       "acceleration (or WebGL) in the browser's settings, or open the page in another browser.",
+  // The viewer cannot start again in the same page: only a reload draws again.
   lost: 'The drawing has stopped: the browser took the graphics away from this page, as it ' +
-      'does when the graphics driver restarts or too many pages draw at once. It usually ' +
-      'comes back by itself in a moment; if it does not, reload the page.',
+      'does when the graphics driver restarts or too many pages draw at once. Reload the page ' +
+      'to draw the curve again.',
   restored: 'The graphics are back, but the viewer has to start again to draw: reload the page.',
-  notLoaded: function (file) {
-    return 'Part of the page, ' + file + ', did not load, so the curve cannot be drawn. ' +
-        'Reload the page. If you unpacked the page\'s ZIP, keep all its files together in ' +
-        'one folder.';
-  },
   stopped: function (reason) {
     return 'The viewer stopped with an error (' + reason + '). Reload the page; if that does ' +
         'not help, try another browser.';
@@ -28,29 +24,25 @@ var problems = {
 
 var running = false;
 
-// Shows what went wrong in place of the viewer; the keys and buttons are of no use then.
-function showProblem(text, offerReload) {
+// What went wrong, in place of the viewer (index.html's showProblem); the keys and buttons are of
+// no use then.
+function stop(text, offerReload) {
   running = false;
-  document.getElementById('problem-text').textContent = text;
-  document.getElementById('reload').hidden = !offerReload;
-  document.getElementById('problem').hidden = false;
-  Array.prototype.forEach.call(document.querySelectorAll('.needs-script'), function (element) {
-    element.hidden = true;
-  });
+  showProblem(text, offerReload);
 }
 
-document.getElementById('reload').addEventListener('click', function () {
-  location.reload();
-});
-
-function webglAvailable() {
-  try {
-    var probe = document.createElement('canvas');
-    return Boolean(window.WebGLRenderingContext && probe.getContext('webgl'));
-  } catch (error) {
-    return false;
+// The program's own WebGL context tells whether WebGL works here. Where it cannot be made, the
+// page says so, and the program leaves main as Emscripten's main loop does, by throwing
+// 'unwind', which Emscripten takes for a normal return.
+var getContext = canvas.getContext;
+canvas.getContext = function (type) {
+  var context = getContext.apply(canvas, arguments);
+  if (!context && /webgl/.test(type)) {
+    stop(problems.noWebGL, false);
+    throw 'unwind';
   }
-}
+  return context;
+};
 
 // The fixed-function emulation announces itself on start-up; the program itself writes nothing,
 // so anything else it writes is worth seeing.
@@ -67,11 +59,11 @@ var Module = {
     }
   },
   onAbort: function (what) {
-    showProblem(problems.stopped(String(what)), true);
+    stop(problems.stopped(String(what)), true);
   },
   // After main: the window exists and GLUT's loop is waiting for events.
   postRun: [function () {
-    if (Module.noInitialRun) {
+    if (!Module.ctx) {
       return;
     }
     running = true;
@@ -81,19 +73,29 @@ var Module = {
 };
 
 window.addEventListener('error', function (event) {
-  showProblem(problems.stopped(event.message), true);
+  stop(problems.stopped(event.message), true);
 });
 
-// The level, read from the program itself after every key.
-function sayLevel() {
+// The level, read from the program itself after every key. A '-' at the floor changes nothing
+// drawn, so it is said in words of its own, that a screen reader reads out; a second one, with
+// a space that cannot be seen added or taken away, is read out again.
+var saidLevel = null;
+
+function sayLevel(event) {
   if (!running) {
     return;
   }
   var level = Module._currentLevelOfDetail();
-  var text = 'Level ' + level + ': ' + Module._currentCurveVertexCount() + ' vertices';
+  var vertices = Module._currentCurveVertexCount() + ' vertices';
+  var text = 'Level ' + level + ': ' + vertices;
   if (level === Module._lowestLevelOfDetail()) {
     text += ", the fewest ('-' goes no lower)";
+    if (saidLevel === level && event && event.key === '-') {
+      text = 'Still level ' + level + ': ' + vertices + ", the fewest ('-' goes no lower)" +
+          (statusLine.textContent.slice(-1) === '\u00a0' ? '' : '\u00a0');
+    }
   }
+  saidLevel = level;
   if (statusLine.textContent !== text) {
     statusLine.textContent = text;
   }
@@ -104,21 +106,35 @@ function sayLevel() {
 // This listener runs before GLUT's: '+' and '-' reach the program anywhere on the page; on the
 // canvas every other key does too, as in the desktop window, but Tab; elsewhere the other keys
 // are left to the browser.
+// With Ctrl, Alt or Meta, '+' and '-' are the browser's zoom keys, and no key is the program's.
+function modified(event) {
+  return event.ctrlKey || event.altKey || event.metaKey;
+}
+
 function isLevelKey(event) {
-  return (event.key === '+' || event.key === '-') && !event.ctrlKey && !event.altKey &&
-      !event.metaKey;
+  return (event.key === '+' || event.key === '-') && !modified(event);
 }
 
 window.addEventListener('keydown', function (event) {
   if (!event.isTrusted || isLevelKey(event)) {
     return;  // the buttons' own presses, and the level keys
   }
+  if (modified(event)) {
+    event.stopImmediatePropagation();
+    return;
+  }
   if (running && document.activeElement === canvas && event.key !== 'Tab') {
     return;
   }
   event.stopImmediatePropagation();
 }, true);
-window.addEventListener('keydown', sayLevel);
+// A key's own keydown reaches this after the program's (GLUT listens in the capture phase); a
+// button's reaches it first, at the window itself, so press() says the level after it.
+window.addEventListener('keydown', function (event) {
+  if (event.isTrusted) {
+    sayLevel(event);
+  }
+});
 
 // GLUT turns touches on the canvas into mouse events, in listeners the browser makes passive, so
 // each touch logged an error. The program takes no mouse input: its touches stay the browser's.
@@ -138,15 +154,16 @@ function press(key) {
   if (!running) {
     return;
   }
-  window.dispatchEvent(new KeyboardEvent('keydown', {key: key, bubbles: true}));
+  var down = new KeyboardEvent('keydown', {key: key, bubbles: true});
+  window.dispatchEvent(down);
   window.dispatchEvent(new KeyboardEvent('keyup', {key: key, bubbles: true}));
-  sayLevel();
+  sayLevel(down);
 }
 
 function repeatWhileHeld(button, key) {
   var delay = null;
   var repeat = null;
-  function stop() {
+  function stopRepeat() {
     clearTimeout(delay);
     clearInterval(repeat);
     delay = repeat = null;
@@ -155,14 +172,19 @@ function repeatWhileHeld(button, key) {
     if (event.button !== 0) {
       return;
     }
-    stop();
+    stopRepeat();
+    // A touch keeps its pointer on the button it began on, even once the finger has slid off:
+    // let go of it, so that the button hears that the finger left.
+    if (button.hasPointerCapture && button.hasPointerCapture(event.pointerId)) {
+      button.releasePointerCapture(event.pointerId);
+    }
     press(key);
     delay = setTimeout(function () {
       repeat = setInterval(press, repeatInterval, key);
     }, repeatDelay);
   });
   ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
-    button.addEventListener(type, stop);
+    button.addEventListener(type, stopRepeat);
   });
   // A click from the keyboard (Enter, Space) or a screen reader comes without a pointer press.
   button.addEventListener('click', function (event) {
@@ -177,12 +199,15 @@ function repeatWhileHeld(button, key) {
 repeatWhileHeld(document.getElementById('more'), '+');
 repeatWhileHeld(document.getElementById('fewer'), '-');
 
-// The drawing buffer follows the canvas's size on screen in device pixels, and the program's own
-// reshape runs at that size, so lines are one device pixel wide, as on the desktop. The size on
-// screen, the pixel ratio and the buffer change in events that come in any order, and some come
-// alone: a new pixel ratio without a window resize, a resize that newer Emscripten GLUTs answer
-// by setting the buffer to the CSS size, maybe after the page's fit. So each of them fits the
-// buffer again, from the size on screen as it is then, and the fit is undone by none of them.
+// The drawing buffer follows the canvas's size on screen, with one pixel for each block of n by n
+// device pixels, n the pixel ratio rounded up to a whole number, and the program's own reshape
+// runs at that size. So its 1-pixel lines and 3-pixel points are at least 1 and 3 CSS pixels
+// wide, as on a desktop screen, and each of its pixels, shown unsmoothed (index.html), covers
+// whole device pixels: the drawing stays sharp. The size on screen, the pixel ratio and the
+// buffer change in events that come in any order, and some come alone: a new pixel ratio
+// without a window resize, a resize that newer Emscripten GLUTs answer by setting the buffer to
+// the CSS size, maybe after the page's fit. So each of them fits the buffer again, from the size
+// on screen as it is then, and the fit is undone by none of them.
 
 // The browser's own count of the canvas's device pixels, from the last resize observation. It is
 // exact where the ratio is fractional, but Chromium has handed one over that was counted at the
@@ -190,21 +215,24 @@ repeatWhileHeld(document.getElementById('fewer'), '-');
 // that disagrees with the ratio is not used.
 var counted = null;
 
-function canvasSizeInDevicePixels() {
+function drawingSize() {
   var rect = canvas.getBoundingClientRect();
   var ratio = window.devicePixelRatio || 1;
   var size = [rect.width * ratio, rect.height * ratio];
   if (counted && Math.abs(counted[0] - size[0]) <= 1 && Math.abs(counted[1] - size[1]) <= 1) {
-    return counted;
+    size = counted;
   }
-  return size.map(Math.round);
+  var block = Math.max(1, Math.ceil(ratio - 1e-6));
+  return size.map(function (devicePixels) {
+    return Math.round(devicePixels / block);
+  });
 }
 
 function fitDrawingToCanvas() {
   if (!running) {
     return;
   }
-  var size = canvasSizeInDevicePixels();
+  var size = drawingSize();
   if (size[0] > 0 && size[1] > 0 && (size[0] !== canvas.width || size[1] !== canvas.height)) {
     Module._resizeWindow(size[0], size[1]);
   }
@@ -258,21 +286,11 @@ if (document.fullscreenEnabled && canvas.requestFullscreen) {
 
 canvas.addEventListener('webglcontextlost', function (event) {
   event.preventDefault();  // asks the browser to give the context back
-  showProblem(problems.lost, true);
+  stop(problems.lost, true);
 });
 canvas.addEventListener('webglcontextrestored', function () {
-  showProblem(problems.restored, true);
+  stop(problems.restored, true);
 });
 
-// The program, loaded by the page next, starts only where it can draw.
-function programNotLoaded(script) {
-  showProblem(problems.notLoaded(script.getAttribute('src')), true);
-}
-
-if (webglAvailable()) {
-  statusLine.textContent = 'The viewer is starting.';
-  canvas.focus();
-} else {
-  Module.noInitialRun = true;
-  showProblem(problems.noWebGL, false);
-}
+statusLine.textContent = 'The viewer is starting.';
+canvas.focus();

@@ -1,0 +1,46 @@
+"""The sizes the README gives for the web build, against the build: each "about N KB" within 5%
+of what the files weigh (a KB of 1000 bytes).
+
+Run by scripts/test_web.sh with pytest, after it has packed the ZIP; the site is conftest.py's."""
+import gzip
+import pathlib
+import re
+
+import pytest
+
+README = pathlib.Path(__file__).resolve().parent.parent / "README.md"
+VIEWER_PAGE = ["index.html", "page.js", "bspline_viewer.js", "favicon.svg"]
+
+
+def stated(pattern):
+    """The number of KB the README gives where `pattern` (with its one group) matches."""
+    text = " ".join(README.read_text().split())
+    found = re.search(pattern, text)
+    assert found, f"the README no longer says {pattern!r}"
+    return float(found.group(1))
+
+
+def weighed(site, figure):
+    if figure == "docs_figures.js":
+        return (site / "docs_figures.js").stat().st_size
+    if figure == "the viewer's page":
+        return sum((site / name).stat().st_size for name in VIEWER_PAGE)
+    if figure == "the viewer's page compressed":
+        return sum(len(gzip.compress((site / name).read_bytes(), compresslevel=9))
+                   for name in VIEWER_PAGE)
+    zips = list(site.parent.glob("bspline-viewer-*-web.zip"))
+    assert len(zips) == 1, f"one web ZIP beside the site, not {zips}"
+    return zips[0].stat().st_size
+
+
+@pytest.mark.parametrize("figure, pattern", [
+    ("docs_figures.js", r"`docs_figures\.js`, about (\d+) KB"),
+    ("the viewer's page", r"the viewer's page is (\d+) KB as it is"),
+    ("the viewer's page compressed",
+     r"the viewer's page is \d+ KB as it is and (\d+) KB compressed"),
+    ("the site's ZIP", r"-web\.zip`, about (\d+) KB"),
+])
+def test_the_readme_gives_the_build_s_sizes(site, figure, pattern):
+    kilobytes = weighed(site, figure) / 1000
+    assert kilobytes == pytest.approx(stated(pattern), rel=0.05), \
+        f"{figure} weighs {kilobytes:.0f} KB; the README says {stated(pattern):.0f}"

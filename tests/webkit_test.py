@@ -1,0 +1,110 @@
+"""Both pages in WebKitGTK, Safari's engine, on the X display: the viewer's frames at levels 20,
+21 and 2 against the desktop viewer's own, the keys from the main keyboard and the keypad, the
+buttons, the status line down to the floor, the keyboard path, the page opened as a file and
+what it says without WebGL; and the docs page's live figures, their numbers against the oracle.
+
+Run by scripts/test_web.sh with pytest; the fixtures are in conftest.py."""
+import subprocess
+
+import bspline_oracle as oracle
+import pytest
+from browser import wait_until
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from webkit import WebKitPage
+
+FLOOR = "Level 2: 11 vertices, the fewest ('-' goes no lower)"
+
+
+@pytest.fixture
+def page(webkit, viewer_url):
+    return WebKitPage(webkit, viewer_url)
+
+
+def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
+    matches_desktop(page.save_frame, 20)
+    page.press("+")
+    assert page.curve_vertices() == 106
+    matches_desktop(page.save_frame, 21)
+    page.press(*["-"] * 19)
+    assert page.curve_vertices() == 11
+    matches_desktop(page.save_frame, 2)
+
+
+def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):
+    # (key, curve vertices after it, status after it)
+    steps = [("+", 106, "Level 21: 106 vertices"), ("-", 101, "Level 20: 101 vertices"),
+             (Keys.ADD, 106, "Level 21: 106 vertices"),
+             (Keys.SUBTRACT, 101, "Level 20: 101 vertices"), ("=", 101, "Level 20: 101 vertices"),
+             ("x", 101, "Level 20: 101 vertices")]
+    for key, vertices, status in steps:
+        page.press(key)
+        assert (page.curve_vertices(), page.status()) == (vertices, status), f"after {key!r}"
+    page.press(*["-"] * 18)
+    assert page.status() == FLOOR
+    page.press("-")
+    assert page.status() == "Still " + FLOOR[0].lower() + FLOOR[1:]
+
+
+def test_buttons_do_what_the_keys_do(page):
+    page.click("more")
+    assert (page.curve_vertices(), page.status()) == (106, "Level 21: 106 vertices")
+    page.click("fewer")
+    page.click("fewer")
+    assert (page.curve_vertices(), page.status()) == (96, "Level 19: 96 vertices")
+
+
+def test_the_keyboard_path(page):
+    for expected in ("more", "fewer", "fullscreen", "a"):
+        page.type(Keys.TAB)
+        assert page.focused() == expected
+    page.type(Keys.SHIFT + Keys.TAB, Keys.SHIFT + Keys.TAB)
+    assert page.focused() == "fewer"
+    page.press(Keys.SPACE)
+    assert page.status() == "Level 19: 96 vertices"
+    page.type(Keys.TAB, Keys.TAB, Keys.ENTER)
+    wait_until(lambda: page.driver.current_url.endswith("/how-it-works.html"),
+               "the docs page after Enter on the link")
+
+
+def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches_desktop):
+    page = WebKitPage(webkit, viewer_file_url)
+    matches_desktop(page.save_frame, 20)
+    page.press("+")
+    assert page.status() == "Level 21: 106 vertices"
+
+
+def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_webkit, viewer_url):
+    page = WebKitPage(launch_webkit(["--enable-webgl=false"]), viewer_url, draws=False)
+    wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
+    assert "another browser" in page.problem()
+    assert not page.canvas.is_displayed()
+    assert not page.driver.find_element(By.ID, "reload").is_displayed()
+
+
+def test_the_docs_page_s_live_figures_show_the_oracle_s_numbers(webkit, docs_url, tmp_path):
+    webkit.get(docs_url)
+    wait_until(lambda: webkit.find_element(By.ID, "level-text").text != "",
+               "the live figures' text")
+    webkit.execute_script(
+        "for (const [id, value] of [['point-u', '2.4'], ['level-l', '5']]) {"
+        " const s = document.getElementById(id); s.value = value;"
+        " s.dispatchEvent(new Event('input')); }")
+    segment, t, _, _ = oracle.place(2.4)
+    assert f"segment {segment} at t = {t:.2f}" in webkit.find_element(By.ID, "point-text").text
+    assert f"L = 5: {len(oracle.polyline(5))} vertices" in \
+        webkit.find_element(By.ID, "level-text").text
+    # Each figure drew: its canvas, cut from the window, holds more than its background.
+    for canvas in ("point-canvas", "level-canvas"):
+        box = webkit.execute_script(
+            "const c = document.getElementById(arguments[0]);"
+            "c.scrollIntoView({block: 'center'}); const r = c.getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height].map(v => Math.round(v * devicePixelRatio));",
+            canvas)
+        shot = tmp_path / f"{canvas}.png"
+        subprocess.run(["convert", "png:-", "-crop", f"{box[2]}x{box[3]}+{box[0]}+{box[1]}",
+                        "+repage", str(shot)], input=webkit.get_screenshot_as_png(), check=True,
+                       timeout=60)
+        colours = subprocess.run(["identify", "-format", "%k", str(shot)], capture_output=True,
+                                 text=True, check=True, timeout=60).stdout
+        assert int(colours) > 10, f"{canvas} looks blank: {shot}"
