@@ -29,7 +29,7 @@ case "${1:-}" in
     cmake-format --check "${lists[@]}"
     ;;
   manual)
-    page=data/bspline_viewer.1
+    page=packaging/bspline_viewer.1
     # groff exits 0 whatever it warns of: any output is a warning.
     warnings=$(groff -man -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || { printf '%s\n' "$warnings" >&2; exit 1; }
@@ -58,16 +58,17 @@ case "${1:-}" in
     [ ${#problems[@]} -eq 0 ] || { printf '%s: %s\n' "$page" "${problems[@]}" >&2; exit 1; }
     ;;
   desktop)
-    desktop-file-validate data/bspline-viewer.desktop
+    desktop-file-validate packaging/bspline-viewer.desktop
     ;;
   version)
     # The manual page and the package's changelog name the version project() sets.
     version="${2:?usage: lint.sh version VERSION}"
     grep -qx ".TH BSPLINE_VIEWER 1 [0-9-]* \"bspline_viewer $version\" \"User Commands\"" \
-      data/bspline_viewer.1 || { echo "data/bspline_viewer.1: .TH names no $version" >&2; exit 1; }
+      packaging/bspline_viewer.1 ||
+      { echo "packaging/bspline_viewer.1: .TH names no $version" >&2; exit 1; }
     newest="bspline-viewer ($version) unstable; urgency=medium"
-    [ "$(head -n 1 data/debian/changelog)" = "$newest" ] ||
-      { echo "data/debian/changelog: the newest entry is not $version" >&2; exit 1; }
+    [ "$(head -n 1 packaging/debian/changelog)" = "$newest" ] ||
+      { echo "packaging/debian/changelog: the newest entry is not $version" >&2; exit 1; }
     ;;
   sources)
     printf '%s\n' "${sources[@]}"
