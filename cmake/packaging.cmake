@@ -26,14 +26,27 @@ else()
 
     # The manual page and the changelog, gzipped as Debian wants them (-n: no time stamp, so the
     # same sources give the same files).
+    # The page names the version the package carries, which a release of an untagged commit
+    # extends.
     set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
-    foreach(file bspline_viewer.1 debian/changelog)
+    file(READ ${packaging}/bspline_viewer.1 page)
+    string(REPLACE "\"bspline_viewer ${PROJECT_VERSION}\"" "\"bspline_viewer ${BSPLINE_VERSION}\""
+                   page "${page}")
+    file(
+      GENERATE
+      OUTPUT ${gzipped}/bspline_viewer.1
+      CONTENT "${page}")
+    set_property(
+      DIRECTORY
+      APPEND
+      PROPERTY CMAKE_CONFIGURE_DEPENDS ${packaging}/bspline_viewer.1)
+    foreach(file ${gzipped}/bspline_viewer.1 ${packaging}/debian/changelog)
       get_filename_component(name ${file} NAME)
       add_custom_command(
         OUTPUT ${gzipped}/${name}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
-        COMMAND sh -c "gzip -9 -n -c '${packaging}/${file}' > '${gzipped}/${name}.gz'"
-        DEPENDS ${packaging}/${file}
+        COMMAND sh -c "gzip -9 -n -c '${file}' > '${gzipped}/${name}.gz'"
+        DEPENDS ${file}
         VERBATIM)
       list(APPEND gzipped_files ${gzipped}/${name}.gz)
     endforeach()
@@ -64,6 +77,7 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME bspline-viewer)
+set(CPACK_PACKAGE_VERSION ${BSPLINE_VERSION})
 set(CPACK_PACKAGE_VENDOR "the bspline_viewer developers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
