@@ -35,8 +35,8 @@ figures_packages=(gnuplot-nox fonts-dejavu-core)
 fresh_packages=(mmdebstrap git xvfb xdotool)
 arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
 release_packages=(git zip unzip dpkg-dev)
-reproducible_packages=(git faketime disorderfs diffoscope-minimal)
-workflow_packages=(npm)
+reproducible_packages=(git faketime disorderfs fuse3 diffoscope-minimal)
+workflow_packages=(nodejs npm)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then

@@ -11,6 +11,7 @@
 #             source, using BUILD_DIR/compile_commands.json
 #   version VERSION: the manual page and the changelog name VERSION
 #   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
+#   workflow: the forge's workflows are valid against its schema (check_workflow.sh)
 #   sources:  lists the C++ sources these checks cover, one a line
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -76,6 +77,9 @@ case "${1:-}" in
   tools)
     python3 tests/checks/check_script_tools.py
     ;;
+  workflow)
+    tests/checks/check_workflow.sh
+    ;;
   tidy)
     build="${2:?usage: lint.sh tidy BUILD_DIR [SOURCE...]}"
     [ $# -gt 2 ] && sources=("${@:3}")
@@ -97,7 +101,7 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|sources" \
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|workflow|sources" \
       "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;
