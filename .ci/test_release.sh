@@ -12,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
+# shellcheck disable=SC2034 # stage (lib.sh) names it
 stage_of=reproducible
 artefacts=source,amd64,windows,web
 stage "packages"

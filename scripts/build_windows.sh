@@ -20,6 +20,7 @@ if [ ! -f "$deps/built" ]; then
   # apt-get source needs deb-src entries: an apt of our own in the build tree, for the mirror
   # the machine already uses, so that the machine's apt sources stay as they are.
   source_apt "$deps/apt"
+  # shellcheck disable=SC2154 # source_apt (lib.sh) sets source_apt_options
   apt_source() { apt-get "${source_apt_options[@]}" "$@"; }
   apt_source update -qq
   for source in freeglut googletest; do

@@ -11,6 +11,7 @@ version=1.2.3+g0123abcd
 # release_of VERSION FOLDER: the artefacts of a release of VERSION, made into FOLDER, with
 # SHA256SUMS over them.
 release_of() {
+  # shellcheck disable=SC2154 # run_case (shell_check.sh) sets scratch
   local made="$scratch/made-$1"
   mkdir -p "$made/src/bspline-viewer-$1" "$made/deb/DEBIAN" "$made/deb/usr/share/man/man1" \
     "$made/site/bspline-viewer-$1-web" "$2"

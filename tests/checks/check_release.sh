@@ -48,4 +48,5 @@ for file in "${artefacts[@]}"; do
       ;;
   esac
 done
+# shellcheck disable=SC2154 # check (lib.sh) sets failed
 exit "$failed"
