@@ -52,7 +52,9 @@ echo "files: $order"
 ) >"$work/second.log" 2>&1 || { cat "$work/second.log"; exit 1; }
 
 stage "comparison"
-sed -n '/^== release .*: in /,$p' "$work/first.log"
+for run in first second; do
+  sed -n '/^== release .*: in /,$p' "$work/$run.log"
+done
 if cmp -s "$work/first/release/SHA256SUMS" "$work/second/release/SHA256SUMS"; then
   echo "ok:   the two releases are the same, byte for byte"
   stage ""
