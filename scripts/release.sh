@@ -12,18 +12,33 @@
 # time is the commit's (SOURCE_DATE_EPOCH), the umask, locale and time zone are fixed here, and
 # the ZIPs are packed again with their entries sorted, without extra fields.
 # Usage: scripts/release.sh [--only ARTEFACT,...] [FOLDER]   (by default every artefact, into
-#        build-release/; the arm64 package needs root)
+#        build-release/, made anew; a FOLDER of yours must be empty; the arm64 package needs
+#        root)
 # Run by maintainers making a release, and by CI (.ci/test_release.sh, the forge's workflow).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/lib.sh
-
+usage="usage: $0 [--only ARTEFACT,...] [FOLDER]"
 artefacts=source,amd64,arm64,windows,web
+wanted=$artefacts
 if [ "${1:-}" = --only ]; then
-  artefacts="${2:?usage: $0 [--only ARTEFACT,...] [FOLDER]}"
+  wanted="${2:?$usage}"
   shift 2
 fi
-out="${1:-build-release}"
+for artefact in ${wanted//,/ }; do
+  [[ ",$artefacts," == *",$artefact,"* ]] ||
+    { echo "$0: no artefact $artefact; $usage" >&2; exit 2; }
+done
+artefacts=$wanted
+# A folder of the caller's is made anew and must be empty; build-release/ is a build tree.
+out="${1:-}"
+[ -z "$out" ] || { mkdir -p "$out" && out=$(cd "$out" && pwd); }
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+if [ -z "$out" ]; then
+  out="$PWD/build-release"
+  rm -rf "$out"
+  mkdir "$out"
+fi
+[ -z "$(ls -A "$out")" ] || { echo "$0: $out is not empty" >&2; exit 1; }
 if [ -n "$(git status --porcelain)" ]; then
   echo "$0: the checkout has changes that no commit holds; a release is made of a commit" >&2
   git status --short >&2
@@ -40,9 +55,6 @@ git describe --exact-match --tags --match "v$version" >/dev/null 2>&1 ||
   version="$version+g$(git rev-parse --short=12 HEAD)"
 configure=(-DBSPLINE_VERSION="$version")
 echo "== release $version of $(git rev-parse HEAD), into $out/"
-rm -rf "$out"
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
 
 # repack ZIP: ZIP with its entries sorted by name, each with the commit's time and the same
 # permissions whatever the umask, and no extra fields (which hold times and owners).

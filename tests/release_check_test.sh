@@ -22,7 +22,8 @@ release_of() {
   echo ".TH BSPLINE_VIEWER 1 2026-01-01 \"bspline_viewer $1\" \"User Commands\"" |
     gzip -n >"$made/deb/usr/share/man/man1/bspline_viewer.1.gz"
   dpkg-deb --root-owner-group -b "$made/deb" "$2/bspline-viewer_${1}_amd64.deb" >/dev/null
-  echo "<span id=\"version\">bspline_viewer $1</span>" >"$made/site/bspline-viewer-$1-web/index.html"
+  echo "<span id=\"version\">bspline_viewer $1</span>" \
+    >"$made/site/bspline-viewer-$1-web/index.html"
   (cd "$made/site" && zip -q -X -r "$2/bspline-viewer-$1-web.zip" .)
   (cd "$2" && sha256sum -- * >SHA256SUMS)
 }
