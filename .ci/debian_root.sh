@@ -3,7 +3,7 @@
 # defines functions. Each script that makes one runs in a mount namespace of its own
 # (own_mount_namespace), so that whatever it binds into a root goes when it ends, whatever
 # happened, and nothing stays mounted on the machine.
-. "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/apt_sources.sh"
 
 # own_mount_namespace SCRIPT ARG...: runs SCRIPT ARG... in a mount namespace of its own (mounts
 # made there are the namespace's alone) and exits with its status, unless this shell is already

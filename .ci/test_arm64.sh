@@ -6,7 +6,10 @@
 # then builds the Debian package and checks it as .ci/package_check.sh does. Prints the time of
 # each stage. The root is made afresh on every run and removed at the end, whatever happened.
 # An arm64 machine runs it all natively.
-# Usage (as root): test_arm64.sh [SUITE]   (a Debian release; by default this machine's own)
+# With --package-into, it makes the package of a release (scripts/release.sh) in place of the
+# tests: built with VERSION, at the time SOURCE_DATE_EPOCH, into FOLDER.
+# Usage (as root): test_arm64.sh [--package-into FOLDER VERSION] [SUITE]   (a Debian release;
+#                  by default this machine's own)
 # Run by CI (.ci/run), and by contributors changing the build or deps.sh's package lists.
 set -euo pipefail
 # The whole script is read before any of it runs (main below), so that editing it during a
@@ -17,9 +20,14 @@ main() {
   . .ci/debian_root.sh
   . .ci/test_count.sh
   stage_of=arm64
-  suite="${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}"
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
   own_mount_namespace "$PWD/.ci/test_arm64.sh" "$@"
+  package_into="" configure=()
+  if [ "${1:-}" = --package-into ]; then
+    package_into="$(cd "$2" && pwd)" configure=(-DBSPLINE_VERSION="$3")
+    shift 3
+  fi
+  suite="${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}"
 
   stage "emulation on this machine"
   ./scripts/deps.sh arm64
@@ -50,7 +58,7 @@ main() {
 
   # The release workflow's steps, one at a time so that each is timed: configure, build, test.
   stage "build (release preset)"
-  if ! { inside cmake --preset release && inside cmake --build --preset release; } \
+  if ! { inside cmake --preset release "${configure[@]}" && inside cmake --build --preset release; } \
     >"$tree/build.log" 2>&1; then
     tail -n 40 "$tree/build.log"
     exit 1
@@ -61,6 +69,14 @@ main() {
   echo "build/viewer/bspline_viewer: $binary"
   [[ "$binary" == *"ARM aarch64"* ]] ||
     { echo "FAIL: the viewer is built for another machine" >&2; exit 1; }
+
+  if [ -n "$package_into" ]; then
+    stage "Debian package ($(inside dpkg --print-architecture)) of the release"
+    inside cpack --preset deb >/dev/null
+    mv "$root"/work/bspline_viewer/build/bspline-viewer_*.deb "$package_into/"
+    stage ""
+    return 0
+  fi
 
   stage "tests (release preset)"
   # All but the real-lock test: under qemu's user emulation apt waits for a lock without
@@ -91,14 +107,14 @@ enable_emulation() {
 }
 
 # inside COMMAND...: runs COMMAND in the root's checkout as root, with a bare environment but
-# for CI and the build and test job counts, and no standard input.
+# for CI, a release's time and the build and test job counts, and no standard input.
 inside() {
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-    LANG=C.UTF-8 CI="${CI:-}" CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+    LANG=C.UTF-8 CI="${CI:-}" ${SOURCE_DATE_EPOCH:+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} \
+    CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
     CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
     chroot "$root" bash -c 'cd /work/bspline_viewer && "$@"' inside "$@" </dev/null
 }
-
 
 # On one line, so that bash has read it all before main runs.
 main "$@"; exit

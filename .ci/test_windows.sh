@@ -1,57 +1,20 @@
 #!/usr/bin/env bash
 # The Windows build, proven on this machine: cross-builds freeglut and GoogleTest from Debian's
-# own source packages and then the project with MinGW-w64, and runs under Wine, on a private
-# Xvfb when there is no display, the curve-model tests and the end-to-end tests against the
-# real bspline_viewer.exe; then packs the Windows ZIP. Prints the time of each stage.
-# With CI set, compiler warnings are errors. Run after scripts/test.sh, whose release build
-# drives the window.
+# own source packages and then the project with MinGW-w64 (scripts/build_windows.sh), and runs
+# under Wine, on a private Xvfb when there is no display, the curve-model tests and the
+# end-to-end tests against the real bspline_viewer.exe; then packs the Windows ZIP. Prints the
+# time of each stage. With CI set, compiler warnings are errors. Run after scripts/test.sh,
+# whose release build drives the window.
 # Run by CI (.ci/run), and by contributors working on the Windows build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 . .ci/stage.sh
-. .ci/apt_sources.sh
 
 stage_of=windows
 
-stage "packages"
-./scripts/deps.sh test
-./scripts/deps.sh windows
-
-deps="$PWD/build-windows-deps"
-prefix="$deps/prefix" # what the windows preset finds freeglut and GoogleTest in
-toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
-if [ ! -f "$deps/built" ]; then
-  stage "freeglut and GoogleTest from Debian's sources"
-  rm -rf "$deps" && mkdir -p "$deps/src"
-  # apt-get source needs deb-src entries: an apt of our own in the build tree, for the mirror
-  # the machine already uses, so that the machine's apt sources stay as they are.
-  source_apt "$deps/apt"
-  apt_source() { apt-get "${source_apt_options[@]}" "$@"; }
-  apt_source update -qq
-  for source in freeglut googletest; do
-    # Where a mirror lacks a release's .dsc, its upstream tarball serves (apt checks either
-    # against the signed index): Debian's own patches to these two touch only their packaging.
-    if ! (cd "$deps/src" && apt_source source -qq "$source" >/dev/null 2>&1); then
-      echo "apt-get source $source failed; building its upstream tarball instead"
-      (cd "$deps/src" && quietly apt_source source -qq --tar-only "$source" &&
-        tar -xf "$(find . -maxdepth 1 -name "${source}_*.orig.tar.*" | head -n 1)")
-    fi
-    dir=$(find "$deps/src" -maxdepth 1 -type d -name "$source-*" | head -n 1)
-    # Their own code, not this project's: their warnings are theirs; -s strips the DLL.
-    cmake --no-warn-unused-cli -S "$dir" -B "$deps/build-$source" \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS=-w -DCMAKE_CXX_FLAGS=-w \
-      -DCMAKE_SHARED_LINKER_FLAGS=-s -DFREEGLUT_BUILD_DEMOS=OFF \
-      -DFREEGLUT_BUILD_STATIC_LIBS=OFF -DBUILD_GMOCK=OFF >/dev/null
-    cmake --build "$deps/build-$source" -j "$(nproc)" >/dev/null
-    cmake --install "$deps/build-$source" >/dev/null
-  done
-  touch "$deps/built"
-fi
-
-stage "build"
-build_preset windows >/dev/null
+stage "freeglut, GoogleTest and the viewer for Windows"
+./scripts/build_windows.sh
 build_preset release -- viewer_e2e_test >/dev/null
 
 stage "tests under Wine"
@@ -60,7 +23,7 @@ stage "tests under Wine"
 export WINEPREFIX="$PWD/build-windows/wine-prefix" WINEARCH=win64 WINEDEBUG=-all
 mkdir -p "$WINEPREFIX" # wineserver will not start without it
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-export WINEPATH="$prefix/bin" # libfreeglut.dll
+export WINEPATH="$PWD/build-windows-deps/prefix/bin" # libfreeglut.dll
 export BSPLINE_VIEWER_UNDER_WINE=1
 export BSPLINE_WINDOWS_VIEWER="$PWD/build-windows/viewer/bspline_viewer.exe"
 # wineserver keeps its socket in /tmp/wine-XXXXXX/server-DEV-INODE, DEV and INODE those of the

@@ -15,6 +15,13 @@ else()
   target_compile_options(build_flags INTERFACE -Wall -Wextra -Wpedantic)
 endif()
 
+# No build folder in what is built (a file name in an assertion, debug information, a source
+# map): the same sources give the same bytes wherever they are checked out.
+if(NOT MSVC)
+  target_compile_options(build_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                                               -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+endif()
+
 if(BSPLINE_SANITIZE)
   target_compile_options(build_flags INTERFACE -fsanitize=address,undefined
                                                -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -53,6 +60,7 @@ endif()
 
 # On Windows the C and C++ runtimes go into the executable, so that the only DLL beside it is
 # freeglut's.
+# No link time in the executable's header either.
 if(MINGW)
-  target_link_options(build_flags INTERFACE -static)
+  target_link_options(build_flags INTERFACE -static LINKER:--no-insert-timestamp)
 endif()

@@ -1,7 +1,7 @@
 # What `cmake --install` lays out, and the packages CPack makes of it: a Debian package on
 # Linux (cpack -G DEB), a ZIP elsewhere (cpack -G ZIP), and for the web page a ZIP of its site.
 include(GNUInstallDirs)
-set(data ${PROJECT_SOURCE_DIR}/data)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 if(EMSCRIPTEN)
   # The site's files install themselves (web/); the licence goes beside them.
@@ -19,34 +19,48 @@ else()
   endif()")
 
     # A desktop entry and its icon, so the viewer shows in the desktop's application menu.
-    install(FILES ${data}/bspline-viewer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${data}/bspline-viewer.svg
+    install(FILES ${packaging}/bspline-viewer.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${packaging}/bspline-viewer.svg
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
     # The manual page and the changelog, gzipped as Debian wants them (-n: no time stamp, so the
     # same sources give the same files).
+    # The page names the version the package carries, which a release of an untagged commit
+    # extends.
     set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
-    foreach(file bspline_viewer.1 debian/changelog)
+    file(READ ${packaging}/bspline_viewer.1 page)
+    string(REPLACE "\"bspline_viewer ${PROJECT_VERSION}\"" "\"bspline_viewer ${BSPLINE_VERSION}\""
+                   page "${page}")
+    file(
+      GENERATE
+      OUTPUT ${gzipped}/bspline_viewer.1
+      CONTENT "${page}")
+    set_property(
+      DIRECTORY
+      APPEND
+      PROPERTY CMAKE_CONFIGURE_DEPENDS ${packaging}/bspline_viewer.1)
+    foreach(file ${gzipped}/bspline_viewer.1 ${packaging}/debian/changelog)
       get_filename_component(name ${file} NAME)
       add_custom_command(
         OUTPUT ${gzipped}/${name}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
-        COMMAND sh -c "gzip -9 -n -c '${data}/${file}' > '${gzipped}/${name}.gz'"
-        DEPENDS ${data}/${file}
+        COMMAND sh -c "gzip -9 -n -c '${file}' > '${gzipped}/${name}.gz'"
+        DEPENDS ${file}
         VERBATIM)
       list(APPEND gzipped_files ${gzipped}/${name}.gz)
     endforeach()
     add_custom_target(gzipped_docs ALL DEPENDS ${gzipped_files})
     install(FILES ${gzipped}/bspline_viewer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     set(doc ${CMAKE_INSTALL_DATADIR}/doc/bspline-viewer)
-    install(FILES ${gzipped}/changelog.gz ${data}/debian/copyright DESTINATION ${doc})
+    install(FILES ${gzipped}/changelog.gz ${packaging}/debian/copyright DESTINATION ${doc})
     # The explanation, with its pictures where its links look for them.
     install(FILES ${PROJECT_SOURCE_DIR}/docs/how-it-works.md DESTINATION ${doc})
     file(GLOB doc_figures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/figures/*.png
          ${PROJECT_SOURCE_DIR}/docs/figures/*.gif)
     install(FILES ${doc_figures} DESTINATION ${doc}/figures)
     install(
-      FILES ${data}/debian/lintian-overrides
+      FILES ${packaging}/debian/lintian-overrides
       DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
       RENAME bspline-viewer)
   else()
@@ -63,6 +77,7 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME bspline-viewer)
+set(CPACK_PACKAGE_VERSION ${BSPLINE_VERSION})
 set(CPACK_PACKAGE_VENDOR "the bspline_viewer developers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -75,7 +90,7 @@ else()
   set(CPACK_GENERATOR ZIP)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The project has no mail address yet; see data/debian/lintian-overrides.
+# The project has no mail address yet; see packaging/debian/lintian-overrides.
 set(CPACK_PACKAGE_CONTACT "bspline_viewer developers <bspline-viewer@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer of a clamped cubic B-spline curve")
 # CPack puts the summary above these lines.

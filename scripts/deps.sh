@@ -16,6 +16,10 @@
 #   fresh:    .ci/fresh_machine.sh's own tools: a root file system, a clone, a display
 #   arm64:    running the arm64 build under emulation on another machine (.ci/test_arm64.sh;
 #             mmdebstrap needs arch-test, only recommended, for a foreign architecture)
+#   release:  scripts/release.sh's own tools (besides the lists of what it builds)
+#   reproducible: building a release twice and comparing (.ci/test_release.sh)
+#   workflow: validating the forge's workflow against its schema (npm, where no nodejs
+#             of the machine's own brings it)
 # Every tool a script calls comes from one of these lists (tests/checks/check_script_tools.py).
 # The lists hold the same names on every architecture Debian builds them for (amd64, arm64).
 # Run by the other scripts, and by anyone who wants the list (--list).
@@ -26,7 +30,7 @@ run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mes
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool shellcheck
-  shfmt)
+  shfmt zip unzip)
 web_packages=(cmake make python3 emscripten python3-markdown)
 web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
   imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
@@ -35,6 +39,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core)
 fresh_packages=(mmdebstrap git xvfb xdotool)
 arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
+release_packages=(git zip unzip dpkg-dev)
+reproducible_packages=(git faketime disorderfs fuse3 diffoscope-minimal)
+workflow_packages=(nodejs npm)
 
 action=install_packages
 if [ "${1:-}" = --list ]; then
@@ -51,8 +58,12 @@ case "${1:-}" in
   figures) $action "${figures_packages[@]}" ;;
   fresh) $action "${fresh_packages[@]}" ;;
   arm64) $action "${arm64_packages[@]}" ;;
+  release) $action "${release_packages[@]}" ;;
+  reproducible) $action "${reproducible_packages[@]}" ;;
+  workflow) $action "${workflow_packages[@]}" ;;
   *)
-    echo "usage: $0 [--list] run|test|web|web-test|axe|windows|figures|fresh|arm64" >&2
+    echo "usage: $0 [--list] run|test|web|web-test|axe|windows|figures|fresh|arm64|release" \
+      "|reproducible|workflow" >&2
     exit 2
     ;;
 esac

@@ -41,7 +41,7 @@ EOF
   find "$etc" -type f -exec sha256sum {} + | sort >"$scratch/etc-before"
   local apt_etc=$etc # for the functions under test
   # shellcheck disable=SC2016 # expanded by eval, once source_apt has set them
-  in_ci apt_sources.sh eval 'source_apt "$scratch/apt" && printf "%s\n" "${source_apt_options[@]}"'
+  in_ci ../scripts/apt_sources.sh eval 'source_apt "$scratch/apt" && printf "%s\n" "${source_apt_options[@]}"'
   expect_status 0 $? "source_apt"
   find "$etc" -type f -exec sha256sum {} + | sort | diff "$scratch/etc-before" - ||
     { echo "FAIL: source_apt changed the apt folder it read, above"; fail=1; }
@@ -55,7 +55,7 @@ EOF
     expect_in "$out" "$option"
   done
   # apt itself takes them: it would read no source but ours.
-  (. "$repo/.ci/apt_sources.sh" && source_apt "$scratch/apt" &&
+  (. "$repo/scripts/apt_sources.sh" && source_apt "$scratch/apt" &&
     apt-get "${source_apt_options[@]}" -qq indextargets) >"$scratch/targets" 2>&1
   expect_status 0 $? "apt-get indextargets"
   expect_lines 0 "$scratch/targets" "index targets before any update"
@@ -69,7 +69,7 @@ case_debian_sources_for_another_release() {
   mkdir -p "$etc/sources.list.d" "$parts"
   printf '%s\n' 'deb http://mirror.example/debian/ bookworm main' \
     'deb http://security.example/debian-security bookworm-security main' >"$etc/sources.list"
-  in_ci apt_sources.sh debian_sources trixie
+  in_ci ../scripts/apt_sources.sh debian_sources trixie
   expect_status 0 $? "debian_sources with both mirrors"
   cp "$out" "$parts/trixie.sources"
   # apt itself reads them: what it would fetch, for the release asked for, from each mirror.
@@ -84,11 +84,11 @@ case_debian_sources_for_another_release() {
   # Without a mirror for the security updates, none is named; without one for the archive,
   # it fails and says so.
   echo 'deb http://mirror.example/debian bookworm main' >"$etc/sources.list"
-  in_ci apt_sources.sh debian_sources trixie
+  in_ci ../scripts/apt_sources.sh debian_sources trixie
   expect_status 0 $? "debian_sources with the archive's mirror alone"
   expect_lines 5 "$out" "lines of a single entry"
   : >"$etc/sources.list"
-  in_ci apt_sources.sh debian_sources trixie
+  in_ci ../scripts/apt_sources.sh debian_sources trixie
   expect_status 1 $? "debian_sources with no mirror"
   expect_in "$err" "no Debian mirror in this machine's apt sources"
 }

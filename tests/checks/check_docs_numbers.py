@@ -137,7 +137,7 @@ def check_key_descriptions(where, plus, minus, facts):
 
 
 def check_manual_page(facts):
-    page = "data/bspline_viewer.1"
+    page = "packaging/bspline_viewer.1"
     text = run("groff", "-man", "-Tutf8", "-P-cbou", os.path.join(ROOT, page))
     keys = text[text.index("\nKEYS\n"):text.index("\nOPTIONS\n")]
     entries = dict(re.findall(r"^ {7}([+-])\s+(.*?)(?=^ {7}\S|\Z)", keys, re.M | re.S))

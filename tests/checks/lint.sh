@@ -13,6 +13,7 @@
 #   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
 #             (read through shfmt's syntax tree)
 #   shell:    shellcheck finds nothing in any shell script (.shellcheckrc)
+#   workflow: the forge's workflows are valid against its schema (check_workflow.sh)
 #   sources:  lists the C++ sources these checks cover, one a line
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,7 +32,7 @@ case "${1:-}" in
     cmake-format --check "${lists[@]}"
     ;;
   manual)
-    page=data/bspline_viewer.1
+    page=packaging/bspline_viewer.1
     # groff exits 0 whatever it warns of: any output is a warning.
     warnings=$(groff -man -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || { printf '%s\n' "$warnings" >&2; exit 1; }
@@ -60,16 +61,17 @@ case "${1:-}" in
     [ ${#problems[@]} -eq 0 ] || { printf '%s: %s\n' "$page" "${problems[@]}" >&2; exit 1; }
     ;;
   desktop)
-    desktop-file-validate data/bspline-viewer.desktop
+    desktop-file-validate packaging/bspline-viewer.desktop
     ;;
   version)
     # The manual page and the package's changelog name the version project() sets.
     version="${2:?usage: lint.sh version VERSION}"
     grep -qx ".TH BSPLINE_VIEWER 1 [0-9-]* \"bspline_viewer $version\" \"User Commands\"" \
-      data/bspline_viewer.1 || { echo "data/bspline_viewer.1: .TH names no $version" >&2; exit 1; }
+      packaging/bspline_viewer.1 ||
+      { echo "packaging/bspline_viewer.1: .TH names no $version" >&2; exit 1; }
     newest="bspline-viewer ($version) unstable; urgency=medium"
-    [ "$(head -n 1 data/debian/changelog)" = "$newest" ] ||
-      { echo "data/debian/changelog: the newest entry is not $version" >&2; exit 1; }
+    [ "$(head -n 1 packaging/debian/changelog)" = "$newest" ] ||
+      { echo "packaging/debian/changelog: the newest entry is not $version" >&2; exit 1; }
     ;;
   sources)
     printf '%s\n' "${sources[@]}"
@@ -81,6 +83,9 @@ case "${1:-}" in
     mapfile -t scripts < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
       -prune -o -name '*.sh' -print | sort)
     shellcheck "${scripts[@]}" .ci/run
+    ;;
+  workflow)
+    tests/checks/check_workflow.sh
     ;;
   tidy)
     build="${2:?usage: lint.sh tidy BUILD_DIR [SOURCE...]}"
@@ -103,7 +108,7 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|sources" \
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|workflow|sources" \
       "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;
