@@ -22,12 +22,26 @@ STATUS = ('<p class="live-status" role="status">The live figure below needs Java
 LIVE = {
     "point": STATUS + """
 <figure class="live" id="live-point" hidden>
+<div class="stage">
 <canvas id="point-canvas" width="640" height="350" role="img"
   aria-label="The curve and the point at the slider's place"></canvas>
+""" + "".join(f'<button type="button" class="handle" id="point-handle-{k}">P{k}</button>'
+              for k in range(4)) + """
+</div>
+<p id="point-moved" class="moved" aria-live="polite"></p>
+<fieldset class="clamping"><legend>How the curve reaches its ends</legend>
+<label><input type="radio" name="point-clamping" value="0" checked> end points repeated (this
+program: solid)</label>
+<label><input type="radio" name="point-clamping" value="1"> knots repeated (the textbook's:
+dashed)</label>
+<label><input type="radio" name="point-clamping" value="2"> nothing repeated
+(dash-dot)</label>
+</fieldset>
+<button type="button" id="point-reset">Put the points back</button>
 <label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to 5 (P3)</label>
 <input type="range" id="point-u" min="0" max="5" step="0.01" value="2.4"
   aria-describedby="point-text">
-<p id="point-text" aria-live="polite"></p>
+<p id="point-text"></p>
 <table class="weights">
 <caption>The four points this place averages, and their weights</caption>
 <thead><tr><th scope="col">slot</th><th scope="col">point</th><th scope="col">weight</th>
@@ -39,9 +53,12 @@ LIVE = {
 <td class="sum" id="point-sum"></td><td class="bars"><span class="bar whole"></span></td></tr>
 </tbody>
 </table>
-<figcaption>Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
+<figcaption>Drag a point, or focus it (Tab) and use the arrow keys (with Shift, further): only
+the segments that read it move, drawn orange, where they were dotted; the others stay pale green
+in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
 End. The thick green piece is the segment the place is in; the circles around its points grow
-with their weights.</figcaption>
+with their weights. The switch draws the same points with the ends reached another way; the
+other two ways stay thin and grey.</figcaption>
 </figure>""",
     "level": STATUS + """
 <figure class="live" id="live-level" hidden>
@@ -72,8 +89,7 @@ def fit_table(match):
     any other table scrolls sideways inside itself instead of the page."""
     table = match.group(0)
     if "<img" not in table:
-        return (f'<div class="scroll" tabindex="0" role="region" aria-label="table, scrolls '
-                f'sideways on a narrow screen">{table}</div>')
+        return f'<div class="scroll">{table}</div>'
     header, *rows = re.findall(r"<tr>(.*?)</tr>", table, re.S)
     figures = "".join(f"<figure>{picture}<figcaption>{caption}</figcaption></figure>"
                       for row in rows
@@ -83,6 +99,23 @@ def fit_table(match):
 
 body = re.sub(r"<table>.*?</table>", fit_table, body, flags=re.S)
 back = '<p><a href="index.html">Back to the viewer</a></p>'  # at the top, and at the end
+# A table that is wider than the screen scrolls inside itself: only then does it take a Tab stop
+# and a name, so that a keyboard can scroll it; checked again on every resize.
+SCROLL_REGIONS = """
+for (const [n, box] of [...document.querySelectorAll(".scroll")].entries()) {
+  const head = [...box.querySelectorAll("th")].map((th) => th.textContent).join(", ");
+  new ResizeObserver(() => {
+    if (box.scrollWidth > box.clientWidth + 1) {
+      box.tabIndex = 0;
+      box.setAttribute("role", "region");
+      box.setAttribute("aria-label", "Table " + (n + 1) + " (" + head + "), scrolls sideways");
+    } else {
+      box.removeAttribute("tabindex");
+      box.removeAttribute("role");
+      box.removeAttribute("aria-label");
+    }
+  }).observe(box);
+}"""
 with open(target, "w", encoding="utf-8") as f:
     f.write(f"""<!DOCTYPE html>
 <html lang="en">
@@ -104,10 +137,13 @@ with open(target, "w", encoding="utf-8") as f:
 <link rel="stylesheet" href="docs_figures.css">
 </head>
 <body>
+<main>
 {back}
 {body}
 {scripts}
+<script>{SCROLL_REGIONS}</script>
 {back}
+</main>
 </body>
 </html>
 """)
