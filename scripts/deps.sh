@@ -5,8 +5,8 @@
 #   test:     that, plus the test, benchmark, packaging and headless-display tools
 #   web:      what building and serving the web page needs (emscripten; python3 for the server,
 #             and python3-markdown for its docs page)
-#   web-test: that, plus testing it in headless Chromium (libegl1, which chromium does not pull
-#             in, lets it draw WebGL on Mesa) and in Firefox, and the web benchmark
+#   web-test: that, plus testing it with pytest in headless Chromium (libegl1, which chromium
+#             does not pull in, lets it draw WebGL on Mesa) and in Firefox, and the web benchmark
 #   windows:  cross-building for Windows and running the result under Wine (after test, whose
 #             dpkg-dev unpacks the source packages)
 #   figures:  plotting the docs' figures (after test, whose tools capture the viewer's frames)
@@ -24,8 +24,8 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
 web_packages=(cmake make python3 emscripten python3-markdown)
-web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa-dri imagemagick
-  firefox-esr xvfb xdotool unzip)
+web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
+  imagemagick firefox-esr xvfb xdotool unzip)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core)
 fresh_packages=(mmdebstrap git xvfb xdotool)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The web page, proven in real browsers: builds it, captures the desktop viewer's own frames at
-# levels 20, 21 and 2 under Xvfb, and at 20 in a window of twice the size, serves the page on
-# 127.0.0.1 and runs tests/web_page_test.py in headless Chromium and in Firefox with real key
-# events; checks that scripts/web.sh stops at a busy port; then packs the site's ZIP. Prints the
-# versions used, the sizes and the time of each stage. With CI set, compiler warnings are
+# The web page, proven in real browsers: builds it and packs the site's ZIP, captures the desktop
+# viewer's own frames at levels 20, 21 and 2 under Xvfb, and at 20 in a window of twice the size,
+# then runs the browser tests with pytest (tests/*_page_test.py and the server's tests; their
+# fixtures, in tests/conftest.py, serve the page on 127.0.0.1): headless Chromium and Firefox
+# with real key events, and web.sh at a busy port. Prints the versions used, the sizes and the
+# time of each stage, and ends with pytest's summary line. With CI set, compiler warnings are
 # errors.
+# Usage: scripts/test_web.sh [PYTEST_ARGUMENT...]   (-k NAME, say, runs the tests so named)
 # Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +15,8 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh web-test
 echo "== web: $(emcc --version | head -n 1); $(/usr/lib/chromium/chromium --version);" \
   "$(chromedriver --version | cut -d' ' -f1-2); selenium" \
-  "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)'); $(firefox-esr --version)"
+  "$(/usr/bin/python3 -c 'import selenium; print(selenium.__version__)'); $(firefox-esr --version);" \
+  "pytest $(/usr/bin/python3 -c 'import pytest; print(pytest.__version__)')"
 
 start=$SECONDS
 build_preset web >/dev/null
@@ -21,14 +24,13 @@ site=build-web/site
 echo "-- build: $((SECONDS - start)) s; bspline_viewer.js, the module inside it," \
   "$(stat -c %s $site/bspline_viewer.js) bytes ($(gzip -9c $site/bspline_viewer.js | wc -c)" \
   "gzipped)"
+rm -f build-web/bspline-viewer-*-web.zip
+cpack --preset web-zip >/dev/null
+zip_holds "$(ls build-web/bspline-viewer-*-web.zip)" index.html page.js bspline_viewer.js \
+  favicon.svg how-it-works.html docs_figures.js docs_figures_page.js docs_figures.css LICENSE
 
 work=$(mktemp -d)
-server=""
-cleanup() {
-  [ -n "$server" ] && { kill "$server" 2>/dev/null || true; }
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 # Chromium leaves its profile folders behind where it is stopped: keep them in ours.
 mkdir -p "$work/tmp"
 export TMPDIR="$work/tmp"
@@ -42,31 +44,9 @@ quietly ./docs/figures/screenshot.sh --scale 2 20 "$work/level-20-double.png" ||
   { echo "FAIL: the desktop frame at twice the size" >&2; exit 1; }
 echo "-- desktop frames: $((SECONDS - start)) s"
 
-start=$SECONDS
-mkfifo "$work/address"
-/usr/bin/python3 web/serve.py "$site" 0 >"$work/address" &
-server=$!
-read -r address <"$work/address"
-# Firefox needs an X display for WebGL; headless Chromium needs none.
-BSPLINE_WEB_URL="$address" BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
-  env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 tests/web_page_test.py
-BSPLINE_WEB_URL="$address" BSPLINE_SITE="$site" /usr/bin/python3 tests/docs_page_test.py
-echo "-- tests in Chromium and Firefox: $((SECONDS - start)) s"
-
-# web.sh at a port that is taken: one line that says what to do, and status 1, before it
-# installs or builds anything.
-port=${address##*:}
-port=${port%/}
-status=0
-busy=$(./scripts/web.sh "$port" 2>&1) || status=$?
-if [ "$status" -ne 1 ] || [ "$(grep -c . <<<"$busy")" -ne 1 ] ||
-  ! grep -qF './scripts/web.sh PORT' <<<"$busy"; then
-  printf 'FAIL: web.sh at a busy port (status %s) said:\n%s\n' "$status" "$busy" >&2
-  exit 1
-fi
-echo "ok:   web.sh at a busy port: $busy"
-
-rm -f build-web/bspline-viewer-*-web.zip
-cpack --preset web-zip >/dev/null
-zip_holds "$(ls build-web/bspline-viewer-*-web.zip)" index.html page.js bspline_viewer.js \
-  favicon.svg how-it-works.html docs_figures.js docs_figures_page.js docs_figures.css LICENSE
+# Firefox needs an X display for WebGL; headless Chromium needs none. No cache folder in the
+# checkout; pytest's own temporary folders go into ours.
+BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
+  env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
+  --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
+  tests/web_server_test.py "$@"

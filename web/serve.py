@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Serves one folder, the web page's site, on 127.0.0.1 only, with the types browsers want and
-the text files (HTML, JavaScript, SVG) compressed with gzip for browsers that accept it. Prints
-the address once it listens.
+the text files (HTML, CSS, JavaScript, SVG) compressed with gzip for browsers that accept it,
+and with the files' times, so that a browser asks again and is told "not modified" for a file
+it has. Prints the address once it listens.
 Usage: serve.py SITE_DIR [PORT]   (port 0, the default, takes any free one)
        serve.py --check PORT      (status 0 when PORT is free on 127.0.0.1, else 1)
 A port that is taken ends it with one line and status 1."""
+import email.utils
 import functools
 import gzip
 import http.server
@@ -13,13 +15,14 @@ import socket
 import sys
 
 ADDRESS = "127.0.0.1"
-COMPRESSED = (".html", ".js", ".svg")
+COMPRESSED = (".html", ".css", ".js", ".svg")
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".html": "text/html; charset=utf-8",
+        ".css": "text/css; charset=utf-8",
         ".js": "text/javascript; charset=utf-8",
         ".wasm": "application/wasm",
         ".png": "image/png",
@@ -32,17 +35,48 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
             path = os.path.join(path, "index.html")
-        if (not path.endswith(COMPRESSED) or not os.path.isfile(path)
-                or "gzip" not in self.headers.get("Accept-Encoding", "")):
-            return super().send_head()
+        self.compressible = path.endswith(COMPRESSED)
+        if not self.compressible or not os.path.isfile(path) or not self.accepts_gzip():
+            return super().send_head()  # which also sends Last-Modified, and answers 304
+        modified = int(os.stat(path).st_mtime)
+        if self.has_since(modified):
+            self.send_response(304)
+            self.end_headers()
+            return None
         body = self.gzipped(path)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
-        self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", self.date_time_string(modified))
         self.end_headers()
         return Body(body)
+
+    def accepts_gzip(self):
+        """Whether Accept-Encoding names gzip (or *) without q=0."""
+        for item in self.headers.get("Accept-Encoding", "").split(","):
+            name, _, parameters = item.strip().partition(";")
+            quality = parameters.replace(" ", "").lower()
+            if name.strip().lower() in ("gzip", "*") and quality not in ("q=0", "q=0.0", "q=0.00",
+                                                                         "q=0.000"):
+                return True
+        return False
+
+    def has_since(self, modified):
+        """Whether the browser's copy, from If-Modified-Since, is as new as the file."""
+        try:
+            since = email.utils.parsedate_to_datetime(self.headers["If-Modified-Since"])
+        except (TypeError, ValueError):
+            return False
+        return since.timestamp() >= modified
+
+    def end_headers(self):
+        # A browser may keep what it fetched, but asks every time whether it changed: a rebuilt
+        # site is seen at once, and an unchanged file costs one short reply.
+        self.send_header("Cache-Control", "no-cache")
+        if getattr(self, "compressible", False):
+            self.send_header("Vary", "Accept-Encoding")
+        super().end_headers()
 
     @classmethod
     def gzipped(cls, path):

@@ -77,9 +77,13 @@ class Page:
         deadline = time.monotonic() + 10
         while len(self.frames()) < since + count:
             if time.monotonic() > deadline:
-                raise AssertionError(f"no new frame; draw calls: {self.draw_calls()}")
+                raise AssertionError(f"waited 10 s in vain for {count} frame(s) after {since};"
+                                     f" draw calls: {self.draw_calls()}")
             time.sleep(0.02)
         time.sleep(0.1)  # let the compositor show it
+
+    def script(self, code, *arguments):
+        return self.driver.execute_script(code, *arguments)
 
     def last_frame(self):
         return self.frames()[-1]
@@ -141,6 +145,15 @@ class Page:
         """The id of the element that has the focus, or its tag name when it has no id."""
         return self.driver.execute_script(
             "const e = document.activeElement; return e.id || e.tagName.toLowerCase();")
+
+
+def wait_until(condition, what, seconds=10):
+    """Waits until condition() is true; fails, saying what it waited for, after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {seconds} s in vain for {what}")
+        time.sleep(0.05)
 
 
 def contrast(first, second):

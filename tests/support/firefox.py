@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS
+from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS, wait_until
 
 PREFERENCES = {
     "webgl.force-enabled": True,
@@ -70,21 +70,33 @@ class Firefox:
         while True:
             try:
                 self.socket = socket.create_connection(("127.0.0.1", port))
+                self.socket.settimeout(60)
                 break
-            except OSError:
+            except OSError as error:
                 if time.monotonic() > deadline:
-                    raise
+                    raise AssertionError(f"Firefox's Marionette port {port} did not answer in"
+                                         f" 60 s: {error}") from error
                 time.sleep(0.2)
         self.buffer, self.message = b"", 0
         self.receive()  # Marionette's greeting
         self.call("WebDriver:NewSession", {"capabilities": {}})
 
+    def read_more(self):
+        """What Marionette sends next; fails when it closes or stays silent for 60 s."""
+        try:
+            data = self.socket.recv(65536)
+        except socket.timeout as error:
+            raise AssertionError("Marionette sent no answer in 60 s") from error
+        if not data:
+            raise AssertionError("Marionette closed the connection")
+        return data
+
     def receive(self):
         while b":" not in self.buffer:
-            self.buffer += self.socket.recv(65536)
+            self.buffer += self.read_more()
         length, rest = self.buffer.split(b":", 1)
         while len(rest) < int(length):
-            rest += self.socket.recv(65536)
+            rest += self.read_more()
         self.buffer = rest[int(length):]
         return json.loads(rest[:int(length)])
 
@@ -117,7 +129,7 @@ class Firefox:
             if len(strips) >= 2:
                 return strips[-1]
             if time.monotonic() > deadline:
-                raise AssertionError("no frame drawn")
+                raise AssertionError("waited 10 s in vain for a frame with the curve")
             time.sleep(0.05)
 
     def press(self, key):
@@ -158,12 +170,8 @@ class Firefox:
         return self.execute("const p = document.getElementById('problem');"
                             "return p.hidden ? '' : p.textContent;")
 
-    def wait_for(self, condition, seconds=10):
-        deadline = time.monotonic() + seconds
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError("waited in vain")
-            time.sleep(0.05)
+    def wait_for(self, condition, what, seconds=10):
+        wait_until(condition, what, seconds)
 
     def quit(self):
         """Quits Firefox with the session still open: once the session is deleted, Firefox ESR

@@ -1,0 +1,122 @@
+"""Fixtures of the browser tests (pytest): the site, served on 127.0.0.1 by web/serve.py as a
+user's web.sh serves it; the desktop viewer's frames to compare with; and each test browser,
+started once per test file and quit after it. A fixture that fails to start fails every test
+that needs it.
+
+Set by scripts/test_web.sh:
+  BSPLINE_WEB_SITE     the built site (build-web/site)
+  BSPLINE_LINUX_FRAMES a folder with level-20.png, level-21.png and level-2.png from the desktop
+                       viewer under Xvfb, and level-20-double.png at twice its size"""
+import os
+import pathlib
+import selectors
+import subprocess
+import sys
+
+import pytest
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent / "support"))
+from browser import differing_pixels, start_chromium  # noqa: E402
+from firefox import Firefox  # noqa: E402
+
+REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
+
+
+@pytest.fixture(scope="session")
+def site():
+    return pathlib.Path(os.environ["BSPLINE_WEB_SITE"]).resolve()
+
+
+@pytest.fixture(scope="session")
+def server(site):
+    """The site's address, "http://127.0.0.1:PORT/", on a free port."""
+    process = subprocess.Popen([sys.executable, str(REPOSITORY / "web" / "serve.py"), str(site),
+                                "0"], stdout=subprocess.PIPE, text=True)
+    with selectors.DefaultSelector() as waiting:
+        waiting.register(process.stdout, selectors.EVENT_READ)
+        ready = waiting.select(timeout=10)
+    address = process.stdout.readline().strip() if ready else ""
+    if not address.startswith("http://"):
+        process.kill()
+        process.wait()
+        pytest.fail(f"serve.py printed no address within 10 s (it said {address!r})")
+    yield address
+    process.terminate()
+    process.wait(timeout=10)
+
+
+@pytest.fixture(scope="session")
+def viewer_url(server):
+    return server
+
+
+@pytest.fixture(scope="session")
+def docs_url(server):
+    return server + "how-it-works.html"
+
+
+@pytest.fixture(scope="session")
+def viewer_file_url(site):
+    return (site / "index.html").as_uri()
+
+
+@pytest.fixture(scope="session")
+def docs_file_url(site):
+    return (site / "how-it-works.html").as_uri()
+
+
+@pytest.fixture(scope="module")
+def chromium():
+    """Headless Chromium at device scale 1, for the tests of one file."""
+    driver = start_chromium()
+    yield driver
+    driver.quit()
+
+
+@pytest.fixture
+def launch_chromium():
+    """Starts a Chromium of the test's own (start_chromium's options), quit after the test."""
+    started = []
+
+    def launch(**options):
+        started.append(start_chromium(**options))
+        return started[-1]
+    yield launch
+    for driver in started:
+        driver.quit()
+
+
+@pytest.fixture(scope="module")
+def firefox():
+    """Firefox on the X display, for the tests of one file."""
+    browser = Firefox()
+    yield browser
+    browser.quit()
+
+
+@pytest.fixture
+def launch_firefox():
+    """Starts a Firefox of the test's own (with extra preferences), quit after the test."""
+    started = []
+
+    def launch(preferences=None):
+        started.append(Firefox(preferences))
+        return started[-1]
+    yield launch
+    for browser in started:
+        browser.quit()
+
+
+@pytest.fixture
+def matches_desktop(tmp_path):
+    """matches_desktop(save, level) saves the page's frame with save(path) and asserts that it
+    is the desktop viewer's frame at `level` ("20-double": at level 20 in a window of twice the
+    size), pixel for pixel."""
+    frames = pathlib.Path(os.environ["BSPLINE_LINUX_FRAMES"])
+
+    def check(save, level):
+        web = tmp_path / f"web-{level}.png"
+        save(str(web))
+        desktop = frames / f"level-{level}.png"
+        assert differing_pixels(str(web), str(desktop)) == 0, f"level {level}: {web} vs {desktop}"
+    return check
