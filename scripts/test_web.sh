@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web page, proven in real browsers: builds it and packs the site's ZIP, captures the desktop
 # viewer's own frames at levels 20, 21 and 2 under Xvfb, and at 20 in a window of twice the size,
-# then runs the browser tests with pytest (tests/*_page_test.py and the server's tests; their
-# fixtures, in tests/conftest.py, serve the page on 127.0.0.1): headless Chromium and Firefox
+# then runs the browser tests with pytest (tests/*_page_test.py, the docs page's playground and
+# the server's tests; their fixtures, in tests/conftest.py, serve the page on 127.0.0.1):
+# headless Chromium and Firefox
 # with real key events, and web.sh at a busy port. Prints the versions used, the sizes and the
 # time of each stage, and ends with pytest's summary line. With CI set, compiler warnings are
 # errors.
@@ -49,4 +50,4 @@ echo "-- desktop frames: $((SECONDS - start)) s"
 BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
-  tests/web_server_test.py "$@"
+  tests/docs_playground_test.py tests/web_server_test.py "$@"

@@ -1,8 +1,8 @@
 // The docs page's live figures: a slider for the place along the curve, which shows the point
 // there as the weighted average of four control points, over points the reader can move (by
 // mouse, finger or arrow keys), with the ends reached three ways; and a slider for the level of
-// detail, which draws the sampled polyline over the curve with its vertex count and largest gap. Every
-// number comes from the program's own curve code, compiled to WebAssembly (docs_figures.js,
+// detail, which draws the sampled polyline over the curve with its vertex count and largest gap.
+// Every number comes from the program's own curve code, compiled to WebAssembly (docs_figures.js,
 // built from docs_figures.cpp); this file only draws and writes what those functions return.
 "use strict";
 
