@@ -3,10 +3,9 @@
 # viewer's own frames at levels 20, 21 and 2 under Xvfb, and at 20 in a window of twice the size,
 # then runs the browser tests with pytest (tests/*_page_test.py, the docs page's playground and
 # the server's tests; their fixtures, in tests/conftest.py, serve the page on 127.0.0.1):
-# headless Chromium and Firefox
-# with real key events, and web.sh at a busy port. Prints the versions used, the sizes and the
-# time of each stage, and ends with pytest's summary line. With CI set, compiler warnings are
-# errors.
+# headless Chromium and Firefox with real key events, and web.sh at a busy port. Prints the
+# versions used, the sizes and the time of each stage, and ends with pytest's summary line. With
+# CI set, compiler warnings are errors.
 # Usage: scripts/test_web.sh [PYTEST_ARGUMENT...]   (-k NAME, say, runs the tests so named)
 # Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
