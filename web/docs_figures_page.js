@@ -209,8 +209,9 @@
         for (let k = 0; k < 4; ++k) total[module._placePoint(k)] += module._placeWeight(k);
         for (let k = 0; k < 4; ++k) {
           if (total[k] > 0) {
-            disc(canvas, polygon[3 * k], polygon[3 * k + 1], 4 + 40 * Math.sqrt(total[k]),
-                 colours.weight, false);
+            // As wide as 1.25 world units at the full weight, whatever the screen.
+            disc(canvas, polygon[3 * k], polygon[3 * k + 1],
+                 4 + 1.25 * canvas.scale * Math.sqrt(total[k]), colours.weight, false);
           }
         }
         disc(canvas, point[0], point[1], 6, colours.point, true);

@@ -53,7 +53,8 @@ dashed)</label>
 <td class="sum" id="point-sum"></td><td class="bars"><span class="bar whole"></span></td></tr>
 </tbody>
 </table>
-<figcaption>Drag a point, or focus it (Tab) and use the arrow keys (with Shift, further): only
+<figcaption>Drag a point, or focus it (Tab: a black ring) and use the arrow keys (with Shift,
+further): only
 the segments that read it move, drawn orange, where they were dotted; the others stay pale green
 in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
 End. The thick green piece is the segment the place is in; the circles around its points grow
