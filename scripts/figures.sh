@@ -7,7 +7,8 @@
 #                              viewer's projection puts them (docs/figures/frame_points), every
 #                              vertex marked and the direction shown (docs/figures/annotate.py);
 #   refinement.gif             the frames as '-' takes the level from 20 to 2 and '+' back;
-#   average.png, weights.png, knots.png, compare.png, segments.png, influence.png, error.png
+#   average.png, weights.png, knots.png, compare.png, segments.png, influence.png, error.png,
+#   join.png
 #                              gnuplot plots of what docs/figures/curve_data prints from
 #                              uniformCubicBasis, segmentPoint, sampleClampedCurve and
 #                              controlPointAt;
@@ -76,8 +77,9 @@ $curve_data compare 1000 >"$data/compare.dat"
 $curve_data knots 1100 >"$data/knots.dat"
 $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
+$curve_data join 200 >"$data/join.dat"
 $curve_data facts >"$data/facts.txt"
-for plot in weights influence compare knots; do
+for plot in weights influence compare knots join; do
   gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$out/$plot.png"
 done
 gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png"
