@@ -10,7 +10,8 @@
   const names = ["P0", "P1", "P2", "P3"];
   const slots = ["A", "B", "C", "D"];
   const colours = { polygon: "#7a7a7a", curve: "#1f9e3a", faint: "#a8d8b0",
-                    pieces: "#d55e00", point: "#000000", weight: "#0072b2" };
+                    pieces: "#d55e00", point: "#000000", weight: "#0072b2",
+                    hull: "#ececec" };
   // The part of the x-y plane the figures show, in world units: the four points and a margin.
   const view = { left: -12, right: 12, bottom: -1.5, top: 11.5 };
 
@@ -107,6 +108,33 @@
     c.fillText(text, px + dx, py + dy);
   }
 
+  // The convex hull of the points in the x-y plane (gift wrapping; four points at most), shaded:
+  // the curve, a weighted average of them everywhere, never leaves it.
+  function shadeHull(canvas, xyz) {
+    const points = [];
+    for (let i = 0; i < xyz.length; i += 3) points.push([xyz[i], xyz[i + 1]]);
+    const cross = (o, a, b) => (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    let start = 0;
+    points.forEach((p, i) => { if (p[0] < points[start][0]) start = i; });
+    const hull = [];
+    let current = start;
+    do {
+      hull.push(points[current]);
+      let next = (current + 1) % points.length;
+      points.forEach((p, i) => { if (cross(points[current], points[next], p) < 0) next = i; });
+      current = next;
+    } while (current !== start && hull.length <= points.length);
+    const c = canvas.context;
+    c.beginPath();
+    hull.forEach((p, i) => {
+      const [x, y] = canvas.at(p[0], p[1]);
+      if (i === 0) c.moveTo(x, y); else c.lineTo(x, y);
+    });
+    c.closePath();
+    c.fillStyle = colours.hull;
+    c.fill();
+  }
+
   function controlPolygon(module, canvas, coordinate) {
     const points = [];
     for (let k = 0; k < 4; ++k) points.push(coordinate(k, 0), coordinate(k, 1), 0);
@@ -158,6 +186,7 @@
       const curve = curves[0];
       const changed = changedSegments(curve);
       canvas.clear();
+      shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [coordinate(k, 0), coordinate(k, 1), 0]));
       const polygon = controlPolygon(module, canvas, coordinate);
       // The other two clampings thin, in their own dashes, over the same points.
       for (let c = 0; c < 3; ++c) {

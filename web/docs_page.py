@@ -58,7 +58,8 @@ further): only
 the segments that read it move, drawn orange, where they were dotted; the others stay pale green
 in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
 End. The thick green piece is the segment the place is in; the circles around its points grow
-with their weights. The switch draws the same points with the ends reached another way; the
+with their weights. The grey shape is the points' convex hull, seen from the front: drag them
+where you like, the curve stays inside it. The switch draws the same points with the ends reached another way; the
 other two ways stay thin and grey.</figcaption>
 </figure>""",
     "level": STATUS + """
