@@ -12,7 +12,10 @@
 #                              gnuplot plots of what docs/figures/curve_data prints from
 #                              uniformCubicBasis, segmentPoint, sampleClampedCurve and
 #                              controlPointAt;
-#   data/                      the numbers every figure is drawn from, for CI to compare exactly.
+#   data/                      the numbers every figure is drawn from, for CI to compare exactly;
+#   docs/how-it-works.md       from docs/how-it-works.md.in, its numbers filled in from data/
+#                              (docs/figures/fill_numbers.py); OUTPUT_DIR/how-it-works.md when
+#                              OUTPUT_DIR is given.
 # On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
 # Run by contributors after changing a figure, and by CI into a temporary folder.
@@ -86,6 +89,11 @@ gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png
 gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >"$out/error.png"
 gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
   >"$out/average.png"
+# The primer, its numbers filled in from the same data; beside the figures when they go elsewhere.
+page=docs/how-it-works.md
+[ "$out" = docs/figures ] || page="$out/how-it-works.md"
+python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page"
+echo "wrote $page"
 for file in "$out"/*.png "$out"/*.gif; do
   echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "$file[0]")"
 done

@@ -2,8 +2,8 @@
 # Checks that every picture the README and docs/how-it-works.md show is one that
 # scripts/figures.sh makes, and that a picture whose caption names a level is the frame at that
 # level; then that what figures.sh just made matches what is committed in docs/figures: the
-# numbers each figure is drawn from (data/) exactly, and each picture's pixels within what a
-# renderer's text antialiasing explains.
+# numbers each figure is drawn from (data/) and the primer with its numbers filled in, exactly,
+# and each picture's pixels within what a renderer's text antialiasing explains.
 # Usage: check_docs_pictures.sh FIGURES_DIR   (where scripts/figures.sh just wrote)
 # Run by CI (.ci/run), after scripts/figures.sh.
 set -euo pipefail
@@ -37,6 +37,10 @@ for file in "$made"/data/*; do
   check "docs/figures/data/$(basename "$file") is what figures.sh makes" \
     same_numbers "docs/figures/data/$(basename "$file")" "$file"
 done
+
+# The primer: what figures.sh writes from its template and the numbers, exactly.
+check "docs/how-it-works.md is what figures.sh writes" diff docs/how-it-works.md \
+  "$made/how-it-works.md"
 
 # The pixels. Made twice on Debian 12, every picture comes out the same bytes. Made on Debian 13,
 # each gnuplot plot differs from the Debian 12 one in 7 900 to 16 500 pixels (1 260 to 3 760 by
