@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Remakes every figure of docs/how-it-works.md and the README, from the real viewer and the
 # program's own numbers:
-#   level-2/5/20.png           the viewer's own frames, 640 x 480, reached with key presses
+#   level-2/5/20               the viewer's own frames, 640 x 480, reached with key presses
 #                              (docs/figures/screenshot.sh, under Xvfb);
-#   labelled-level-2/5/20.png  those frames cropped and enlarged, with P0 to P3 named where the
+#   labelled-level-2/5/20      those frames cropped and enlarged, with P0 to P3 named where the
 #                              viewer's projection puts them (docs/figures/frame_points), every
 #                              vertex marked and the direction shown (docs/figures/annotate.py);
-#   refinement.gif             the frames as '-' takes the level from 20 to 2 and '+' back;
-#   average.png, weights.png, knots.png, compare.png, segments.png, influence.png, error.png
+#   refinement                 the frames as '-' takes the level from 20 to 2 and '+' back;
+#   average, weights, knots, compare, segments, influence, error
 #                              gnuplot plots of what docs/figures/curve_data prints from
 #                              uniformCubicBasis, segmentPoint, sampleClampedCurve and
 #                              controlPointAt;
 #   data/                      the numbers every figure is drawn from, for CI to compare exactly.
+# Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement):
+# the same pixels in well under half the bytes, which browsers and GitHub show alike.
 # On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
 # Run by contributors after changing a figure, and by CI into a temporary folder.
@@ -27,6 +29,8 @@ build_preset release -- curve_data frame_points bspline_viewer >/dev/null
 mkdir -p "$out/data"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+png="$work/pictures" # every still picture, as drawn, before it becomes a WebP
+mkdir -p "$png"
 
 # The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
 quietly docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}"
@@ -39,9 +43,9 @@ quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
 
 for i in "${!levels[@]}"; do
   level=${levels[$i]}
-  cp "$work/frames/step-$(printf %03d $((i + 1))).png" "$out/level-$level.png"
-  python3 docs/figures/annotate.py "$out/level-$level.png" "$work/points-$level" \
-    "$out/labelled-level-$level.png" "$level"
+  cp "$work/frames/step-$(printf %03d $((i + 1))).png" "$png/level-$level.png"
+  python3 docs/figures/annotate.py "$png/level-$level.png" "$work/points-$level" \
+    "$png/labelled-level-$level.png" "$level"
 done
 # Each frame after the first names the key that led to it: '-' on the way down, '+' back up.
 step=0
@@ -55,11 +59,15 @@ for level in 20 "${refinement[@]}"; do
   python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level" "${key[@]}"
   previous=$level
 done
-# A pause at the start and at the coarsest level; -layers OptimizeFrame keeps the file small.
-convert -loop 0 -delay 120 "$work/refinement/step-001.png" -delay 25 \
-  "$work"/refinement/step-0{02..18}.png -delay 120 "$work/refinement/step-019.png" -delay 25 \
-  "$work"/refinement/step-0{20..36}.png -delay 120 "$work/refinement/step-037.png" \
-  -layers OptimizeFrame "$out/refinement.gif"
+# A pause at the start and at the coarsest level (-d: each frame's time in ms); img2webp stores
+# each frame as its change from the last, losslessly.
+frames=()
+for ((i = 1; i <= step; ++i)); do
+  pause=250
+  ((i == 1 || i == 19 || i == step)) && pause=1200
+  frames+=(-d "$pause" "$(printf "%s/refinement/step-%03d.png" "$work" "$i")")
+done
+quietly img2webp -loop 0 -lossless -m 4 "${frames[@]}" -o "$out/refinement.webp"
 
 for level in $(seq 2 20); do
   echo "# level $level"
@@ -78,12 +86,15 @@ $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
 $curve_data facts >"$data/facts.txt"
 for plot in weights influence compare knots; do
-  gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$out/$plot.png"
+  gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$png/$plot.png"
 done
-gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png"
-gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >"$out/error.png"
+gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$png/segments.png"
+gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >"$png/error.png"
 gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
-  >"$out/average.png"
-for file in "$out"/*.png "$out"/*.gif; do
+  >"$png/average.png"
+for file in "$png"/*.png; do
+  cwebp -quiet -lossless -z 9 -metadata none "$file" -o "$out/$(basename "$file" .png).webp"
+done
+for file in "$out"/*.webp; do
   echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "$file[0]")"
 done
