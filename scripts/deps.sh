@@ -25,7 +25,7 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool)
 web_packages=(cmake make python3 emscripten python3-markdown)
 web_test_packages=(chromium chromium-driver python3-selenium libegl1 libgl1-mesa-dri imagemagick
-  firefox-esr xvfb xdotool unzip)
+  firefox-esr xvfb xdotool unzip python3-pytest)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)

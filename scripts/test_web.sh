@@ -2,9 +2,9 @@
 # The web page, proven in real browsers: builds it, captures the desktop viewer's own frames at
 # levels 20, 21 and 2 under Xvfb, and at 20 in a window of twice the size, serves the page on
 # 127.0.0.1 and runs tests/web_page_test.py in headless Chromium and in Firefox with real key
-# events; checks that scripts/web.sh stops at a busy port; then packs the site's ZIP. Prints the
-# versions used, the sizes and the time of each stage. With CI set, compiler warnings are
-# errors.
+# events, and tests/docs_images_test.py on the docs page's pictures; weighs that page; checks
+# that scripts/web.sh stops at a busy port; then packs the site's ZIP. Prints the versions used,
+# the sizes and the time of each stage. With CI set, compiler warnings are errors.
 # Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,6 +51,9 @@ read -r address <"$work/address"
 BSPLINE_WEB_URL="$address" BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 tests/web_page_test.py
 BSPLINE_WEB_URL="$address" BSPLINE_SITE="$site" /usr/bin/python3 tests/docs_page_test.py
+BSPLINE_WEB_URL="$address" BSPLINE_SITE="$site" /usr/bin/python3 tests/docs_images_test.py
+echo "-- the docs page: $(/usr/bin/python3 scripts/page_weight.py "${address}how-it-works.html" |
+  tail -n 1)"
 echo "-- tests in Chromium and Firefox: $((SECONDS - start)) s"
 
 # web.sh at a port that is taken: one line that says what to do, and status 1, before it
