@@ -11,7 +11,10 @@
 #                              gnuplot plots of what docs/figures/curve_data prints from
 #                              uniformCubicBasis, segmentPoint, sampleClampedCurve and
 #                              controlPointAt;
-#   data/                      the numbers every figure is drawn from, for CI to compare exactly.
+#   NAME-narrow                beside each labelled frame, the refinement and each plot: the
+#                              version a phone is shown, its text large enough there;
+#   data/                      the numbers every figure is drawn from, for CI to compare exactly,
+#                              and each picture's smallest text size (text-sizes.txt).
 # Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement):
 # the same pixels in well under half the bytes, which browsers and GitHub show alike.
 # On the same machine, the same sources give the same files, byte for byte.
@@ -41,33 +44,53 @@ quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
   for level in $(seq 2 20); do ./build/docs/figures/frame_points "$level" >"$0/points-$level"; done
 ' "$work"
 
+# Every labelled frame twice, as NAME and NAME-narrow: the narrow one's text, none smaller than
+# narrow_text px, is 9 CSS px or more where the 912 px frame is shown 358 px wide on a 390 px
+# phone. Each picture's smallest text goes into data/text-sizes.txt, for that check
+# (tests/docs_images_test.py).
+narrow_text=23
+sizes="$out/data/text-sizes.txt"
+rm -f "$sizes"
+label() { # FRAME LEVEL OUTPUT_NAME [ANNOTATE_OPTION...]: OUTPUT_NAME.png and OUTPUT_NAME-narrow.png
+  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3.png" "$2" "${@:4}"
+  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3-narrow.png" "$2" "${@:4}" \
+    --text="$narrow_text"
+}
 for i in "${!levels[@]}"; do
   level=${levels[$i]}
   cp "$work/frames/step-$(printf %03d $((i + 1))).png" "$png/level-$level.png"
-  python3 docs/figures/annotate.py "$png/level-$level.png" "$work/points-$level" \
-    "$png/labelled-level-$level.png" "$level"
+  label "$png/level-$level.png" "$level" "$png/labelled-level-$level"
 done
 # Each frame after the first names the key that led to it: '-' on the way down, '+' back up.
 step=0
 previous=20
 for level in 20 "${refinement[@]}"; do
   step=$((step + 1))
-  frame=$(printf "%s/refinement/step-%03d.png" "$work" "$step")
+  frame=$(printf "%s/refinement/step-%03d" "$work" "$step")
   key=()
   ((level < previous)) && key=(--key=-)
   ((level > previous)) && key=(--key=+)
-  python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level" "${key[@]}"
+  label "$frame.png" "$level" "$frame-labelled" "${key[@]}"
   previous=$level
 done
 # A pause at the start and at the coarsest level (-d: each frame's time in ms); img2webp stores
 # each frame as its change from the last, losslessly.
-frames=()
-for ((i = 1; i <= step; ++i)); do
-  pause=250
-  ((i == 1 || i == 19 || i == step)) && pause=1200
-  frames+=(-d "$pause" "$(printf "%s/refinement/step-%03d.png" "$work" "$i")")
+for version in "" -narrow; do
+  frames=()
+  for ((i = 1; i <= step; ++i)); do
+    pause=250
+    ((i == 1 || i == 19 || i == step)) && pause=1200
+    frames+=(-d "$pause" "$(printf "%s/refinement/step-%03d-labelled" "$work" "$i")$version.png")
+  done
+  quietly img2webp -loop 0 -lossless -m 4 "${frames[@]}" -o "$out/refinement$version.webp"
 done
-quietly img2webp -loop 0 -lossless -m 4 "${frames[@]}" -o "$out/refinement.webp"
+for level in "${levels[@]}"; do
+  echo "level-$level.webp none"
+done >>"$sizes"
+for name in labelled-level-{2,5,20} refinement; do
+  echo "$name.webp $(python3 docs/figures/annotate.py --smallest-text)"
+  echo "$name-narrow.webp $(python3 docs/figures/annotate.py --smallest-text --text="$narrow_text")"
+done >>"$sizes"
 
 for level in $(seq 2 20); do
   echo "# level $level"
@@ -85,13 +108,19 @@ $curve_data knots 1100 >"$data/knots.dat"
 $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
 $curve_data facts >"$data/facts.txt"
-for plot in weights influence compare knots; do
-  gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$png/$plot.png"
+# Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone
+# (docs/figures/terminal.gp, which adds each picture's smallest text size to text-sizes.txt).
+plot() { # NAME GNUPLOT_VARIABLES
+  gnuplot -e "$2; text_sizes='$sizes'; picture='$1.webp'" "docs/figures/$1.gp" >"$png/$1.png"
+  gnuplot -e "$2; text_sizes='$sizes'; picture='$1-narrow.webp'; narrow=1" \
+    "docs/figures/$1.gp" >"$png/$1-narrow.png"
+}
+for name in weights influence compare knots; do
+  plot "$name" "data='$data/$name.dat'"
 done
-gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$png/segments.png"
-gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >"$png/error.png"
-gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
-  >"$png/average.png"
+plot segments "data='$data/curve.dat'"
+plot error "data='$data/error.dat'; gap='$data/gap.dat'"
+plot average "avg='$data/average.dat'; data='$data/curve.dat'"
 for file in "$png"/*.png; do
   cwebp -quiet -lossless -z 9 -metadata none "$file" -o "$out/$(basename "$file" .png).webp"
 done

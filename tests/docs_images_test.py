@@ -2,10 +2,14 @@
 width and height of its file (ImageMagick's, not the page maker's, reading of it), loads lazily
 after the first, links to its file at full size, and its text is large enough on a phone; and
 the page, everything it loads counted, weighs under half of what it did with PNGs and a GIF.
+On a phone 390 CSS px wide the page's pictures are at most 358 px wide (its 16 px padding on
+each side); a picture's smallest text, in its own px (docs/figures/data/text-sizes.txt, from
+figures.sh), times the scale it is shown at there, must come to 9 CSS px or more.
 Run by scripts/test_web.sh: BSPLINE_SITE is the built site, BSPLINE_WEB_URL where it is served."""
 import html.parser
 import importlib.util
 import os
+import re
 import subprocess
 
 import pytest
@@ -16,6 +20,10 @@ PAGE = os.path.join(SITE, "how-it-works.html")
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 # The page weighed 792 KB as Lighthouse counted it (786 KB of bodies) with PNGs and a GIF.
 BEFORE = 792_000
+PHONE = 390
+SHOWN = PHONE - 2 * 16  # the widest a picture is shown on that phone
+LEAST_TEXT = 9  # CSS px
+FIGURES = os.path.join(ROOT, "docs", "figures")
 
 
 class Pictures(html.parser.HTMLParser):
@@ -74,6 +82,44 @@ def test_each_picture_has_its_files_size_and_links_to_it(image):
 
 def test_only_the_first_picture_loads_at_once():
     assert [image.get("loading") for image in IMAGES] == [None] + ["lazy"] * (len(IMAGES) - 1)
+
+
+def on_the_phone(image):
+    """The file a phone PHONE px wide shows for this <img>: the first <source> whose
+    max-width it fits, else the <img>'s own."""
+    for source in image["sources"]:
+        limit = re.fullmatch(r"\(max-width:\s*(\d+)px\)", source.get("media", ""))
+        if limit and PHONE <= int(limit.group(1)):
+            return source["srcset"]
+    return image["src"]
+
+
+def text_sizes():
+    with open(os.path.join(FIGURES, "data", "text-sizes.txt"), encoding="utf-8") as f:
+        return dict(line.split() for line in f if line.strip())
+
+
+@pytest.mark.parametrize("image", IMAGES, ids=lambda image: image["src"])
+def test_the_text_a_phone_shows_is_large_enough(image):
+    shown = on_the_phone(image)
+    size = text_sizes().get(os.path.basename(shown))
+    assert size is not None, f"{shown}: no text size in text-sizes.txt"
+    if size == "none":
+        return
+    width = file_size(shown)[0]
+    css_px = float(size) * min(SHOWN, width) / width
+    assert css_px >= LEAST_TEXT, f"{shown}: {size} px text, {css_px:.1f} CSS px at {PHONE} px"
+
+
+def test_no_plot_sets_text_smaller_than_its_terminal():
+    """text-sizes.txt gives each plot its terminal's font size: no label may be smaller."""
+    with open(os.path.join(FIGURES, "terminal.gp"), encoding="utf-8") as f:
+        least = int(re.search(r"^points = (\d+)", f.read(), re.M).group(1))
+    for name in os.listdir(FIGURES):
+        if name.endswith(".gp"):
+            with open(os.path.join(FIGURES, name), encoding="utf-8") as f:
+                for size in re.findall(r'font "[^"]*,(\d+)"', f.read()):
+                    assert int(size) >= least, f"{name}: a font of {size} points"
 
 
 def weigh(width):

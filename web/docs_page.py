@@ -88,7 +88,7 @@ def fit_table(match):
 
 body = re.sub(r"<table>.*?</table>", fit_table, body, flags=re.S)
 
-NARROW = 600  # CSS px: a screen at most this wide is shown a picture's narrow version
+NARROW = 720  # CSS px: a screen at most this wide is shown a picture's narrow version
 
 
 def picture_size(path):
