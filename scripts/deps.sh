@@ -27,7 +27,7 @@ web_packages=(cmake make python3 emscripten python3-markdown)
 web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
   imagemagick firefox-esr xvfb xdotool unzip)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
-figures_packages=(gnuplot-nox fonts-dejavu-core)
+figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)
 arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
 

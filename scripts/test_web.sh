@@ -2,10 +2,10 @@
 # The web page, proven in real browsers: builds it and packs the site's ZIP, captures the desktop
 # viewer's own frames at levels 20, 21 and 2 under Xvfb, and at 20 in a window of twice the size,
 # then runs the browser tests with pytest (tests/*_page_test.py, the docs page's playground and
-# the server's tests; their fixtures, in tests/conftest.py, serve the page on 127.0.0.1):
-# headless Chromium and Firefox with real key events, and web.sh at a busy port. Prints the
-# versions used, the sizes and the time of each stage, and ends with pytest's summary line. With
-# CI set, compiler warnings are errors.
+# pictures and the server's tests; their fixtures, in tests/conftest.py, serve the page on
+# 127.0.0.1): headless Chromium and Firefox with real key events, and web.sh at a busy port; then
+# weighs the docs page. Prints the versions used, the sizes and the time of each stage, and ends
+# with the docs page's weight. With CI set, compiler warnings are errors.
 # Usage: scripts/test_web.sh [PYTEST_ARGUMENT...]   (-k NAME, say, runs the tests so named)
 # Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
@@ -49,4 +49,16 @@ echo "-- desktop frames: $((SECONDS - start)) s"
 BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
-  tests/docs_playground_test.py tests/web_server_test.py "$@"
+  tests/docs_playground_test.py tests/docs_images_test.py tests/web_server_test.py "$@"
+
+# What the docs page weighs, as a screen 1280 and one 390 px wide loads it.
+mkfifo "$work/address"
+/usr/bin/python3 web/serve.py "$site" 0 >"$work/address" &
+server=$!
+read -r address <"$work/address"
+for width in 1280 390; do
+  echo "-- the docs page at $width px: $(/usr/bin/python3 scripts/page_weight.py \
+    "${address}how-it-works.html" "$width" | tail -n 1)"
+done
+kill "$server"
+wait "$server" || true

@@ -3,9 +3,14 @@
 the Markdown has a marker <!-- live: NAME -->, the page gets the live figure NAME, drawn by
 docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub shows the
 Markdown's static pictures of the same ideas and hides the markers.
+Every picture gets its width and height (so the page does not jump as they arrive) and a link to
+itself at full size; where figures.sh made a narrow version beside it (NAME-narrow.webp), phones
+are given that one.
 Usage: docs_page.py INPUT.md OUTPUT.html"""
 import html
+import os
 import re
+import struct
 import sys
 
 import markdown
@@ -100,6 +105,46 @@ def fit_table(match):
 
 
 body = re.sub(r"<table>.*?</table>", fit_table, body, flags=re.S)
+
+NARROW = 720  # CSS px: a screen at most this wide is shown a picture's narrow version
+
+
+def picture_size(path):
+    """(width, height) from a WebP's or a PNG's header."""
+    with open(path, "rb") as f:
+        head = f.read(30)
+    if head[:8] == b"\x89PNG\r\n\x1a\n":
+        return struct.unpack(">II", head[16:24])
+    if head[:4] == b"RIFF" and head[8:12] == b"WEBP":
+        chunk = head[12:16]
+        if chunk == b"VP8X":  # extended (animated): the canvas, 24 bits each, minus one
+            return (int.from_bytes(head[24:27], "little") + 1,
+                    int.from_bytes(head[27:30], "little") + 1)
+        if chunk == b"VP8L":  # lossless: 14 bits each, minus one
+            bits = int.from_bytes(head[21:25], "little")
+            return (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1
+        if chunk == b"VP8 ":
+            width, height = struct.unpack("<HH", head[26:30])
+            return width & 0x3FFF, height & 0x3FFF
+    raise ValueError(f"{path}: neither a PNG nor a WebP")
+
+
+def fit_picture(match):
+    tag = match.group(0)
+    src = html.unescape(re.search(r'src="([^"]*)"', tag).group(1))
+    here = os.path.dirname(source)
+    width, height = picture_size(os.path.join(here, src))
+    img = tag.replace("<img ", f'<img width="{width}" height="{height}" ', 1)
+    stem, extension = os.path.splitext(src)
+    narrow = f"{stem}-narrow{extension}"
+    if os.path.isfile(os.path.join(here, narrow)):
+        w, h = picture_size(os.path.join(here, narrow))
+        img = (f'<picture><source media="(max-width: {NARROW}px)" '
+               f'srcset="{html.escape(narrow)}" width="{w}" height="{h}">{img}</picture>')
+    return f'<a class="picture" href="{html.escape(src)}">{img}</a>'
+
+
+body = re.sub(r"<img [^>]*>", fit_picture, body)
 back = '<p><a href="index.html">Back to the viewer</a></p>'  # at the top, and at the end
 # A table that is wider than the screen scrolls inside itself: only then does it take a Tab stop
 # and a name, so that a keyboard can scroll it; checked again on every resize.

@@ -21,7 +21,7 @@ for page in README.md docs/how-it-works.md; do
     if [[ "$caption" =~ level\ ([0-9]+) ]]; then
       level=${BASH_REMATCH[1]}
       check "$page: \"$caption\" is the frame at level $level" \
-        grep -qE "level-$level\.(png|gif)$" <<<"$file"
+        grep -qE "level-$level\.webp$" <<<"$file"
     fi
   done < <(grep -oE '!\[[^]]*\]\([^)]*\)' "$page" | sed -E 's/^!\[([^]]*)\]\(([^)]*)\)$/\1\t\2/')
 done
@@ -48,8 +48,8 @@ check "docs/how-it-works.md is what figures.sh writes" diff docs/how-it-works.md
 # mark: Debian 13's libcairo2 (1.18) draws glyphs' edges with other grey levels than Debian
 # 12's (1.16), which, put in its place, gives the same bytes with Debian 13's gnuplot (6.0),
 # pango, freetype, fontconfig and DejaVu font file. The viewer's frames (Mesa 25 against 22)
-# and the labelled frames come out the same pixels; each of the GIF's frames differs in 1 900 to
-# 3 900 pixels, none by more than 10% (ImageMagick 7 reduces its colours otherwise than 6).
+# and the labelled frames come out the same pixels, and so the refinement's frames too: every
+# picture is a lossless WebP, whose bytes may differ between libwebp versions but not its pixels.
 # A Gaussian blur (sigma 1 pixel) before comparing removes all of that: after it, 0 pixels differ
 # by more than 25% on either release. What a reader is meant to see still shows after it: made
 # on Debian 12 / 13, two point labels of a plot swapped change 26 / 25 pixels, two names on a
@@ -62,7 +62,7 @@ tolerance=5
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 # differing_pixels MADE COMMITTED: how many pixels differ by more than $fuzz after the blur, over
-# every frame (a GIF's frames are compared whole, each against its committed counterpart).
+# every frame (an animation's frames are compared whole, each against its committed counterpart).
 differing_pixels() {
   rm -f "$frames"/*
   convert "$1" -coalesce -blur "$blur" "$frames/made-%03d.png"
@@ -88,8 +88,8 @@ within_tolerance() { # MADE COMMITTED
   [ "$differing" -le "$tolerance" ]
 }
 check "figures.sh makes the pictures that are committed, and no others" \
-  diff <(cd "$made" && ls ./*.png ./*.gif) <(cd docs/figures && ls ./*.png ./*.gif)
-for file in "$made"/*.png "$made"/*.gif; do
+  diff <(cd "$made" && ls ./*.webp) <(cd docs/figures && ls ./*.webp)
+for file in "$made"/*.webp; do
   committed="docs/figures/$(basename "$file")"
   check "$committed: what figures.sh makes, within $tolerance pixels" \
     within_tolerance "$file" "$committed"
