@@ -1,6 +1,6 @@
 """The docs page's pictures, read from the built page without a browser: each <img> has the
-width and height of its file (ImageMagick's, not the page maker's, reading of it), links to its
-file at full size, and its text is large enough on a phone; and
+width and height of its file (ImageMagick's, not the page maker's, reading of it), loads lazily
+after the first, links to its file at full size, and its text is large enough on a phone; and
 the page, everything it loads counted, weighs under half of what it did with PNGs and a GIF.
 On a phone 390 CSS px wide the page's pictures are at most 358 px wide (its 16 px padding on
 each side); a picture's smallest text, in its own px (docs/figures/data/text-sizes.txt, from
@@ -78,6 +78,10 @@ def test_each_picture_has_its_files_size_and_links_to_it(image):
         assert ((int(source.get("width", 0)), int(source.get("height", 0)))
                 == file_size(source["srcset"])), source
     assert image["link"] == image["src"], "the picture opens at full size from its link"
+
+
+def test_only_the_first_picture_loads_at_once():
+    assert [image.get("loading") for image in IMAGES] == [None] + ["lazy"] * (len(IMAGES) - 1)
 
 
 def on_the_phone(image):

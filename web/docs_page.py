@@ -3,9 +3,9 @@
 the Markdown has a marker <!-- live: NAME -->, the page gets the live figure NAME, drawn by
 docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub shows the
 Markdown's static pictures of the same ideas and hides the markers.
-Every picture gets its width and height (so the page does not jump as they arrive) and a link to
-itself at full size; where figures.sh made a narrow version beside it (NAME-narrow.webp), phones
-are given that one.
+Every picture gets its width and height (so the page does not jump as they arrive), a link to
+itself at full size, and, after the first, loading="lazy"; where figures.sh made a narrow version
+beside it (NAME-narrow.webp), phones are given that one.
 Usage: docs_page.py INPUT.md OUTPUT.html"""
 import html
 import os
@@ -129,12 +129,18 @@ def picture_size(path):
     raise ValueError(f"{path}: neither a PNG nor a WebP")
 
 
+first = True
+
+
 def fit_picture(match):
+    global first
     tag = match.group(0)
     src = html.unescape(re.search(r'src="([^"]*)"', tag).group(1))
     here = os.path.dirname(source)
     width, height = picture_size(os.path.join(here, src))
-    img = tag.replace("<img ", f'<img width="{width}" height="{height}" ', 1)
+    img = tag.replace("<img ", f'<img width="{width}" height="{height}" '
+                      + ("" if first else 'loading="lazy" '), 1)
+    first = False
     stem, extension = os.path.splitext(src)
     narrow = f"{stem}-narrow{extension}"
     if os.path.isfile(os.path.join(here, narrow)):
