@@ -49,9 +49,11 @@ echo "-- desktop frames: $((SECONDS - start)) s"
 BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
-  tests/docs_playground_test.py tests/docs_images_test.py tests/web_server_test.py "$@"
+  tests/docs_playground_test.py tests/docs_images_test.py tests/web_server_test.py "$@" ||
+  status=$?
 
-# What the docs page weighs, as a screen 1280 and one 390 px wide loads it.
+# What the docs page weighs, as a screen 1280 and one 390 px wide loads it: shown also when a
+# test failed, since its limit is one of them.
 mkfifo "$work/address"
 /usr/bin/python3 web/serve.py "$site" 0 >"$work/address" &
 server=$!
@@ -62,3 +64,4 @@ for width in 1280 390; do
 done
 kill "$server"
 wait "$server" || true
+exit "${status:-0}"
