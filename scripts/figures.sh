@@ -130,8 +130,14 @@ page=docs/how-it-works.md
 [ "$out" = docs/figures ] || page="$out/how-it-works.md"
 python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page"
 echo "wrote $page"
+# The plots and labelled frames near-lossless: a pixel off by at most a few levels, and only
+# where the colour already changes (the antialiased edges), which no eye sees, for a phone's
+# page a tenth lighter. The viewer's own frames stay exact.
 for file in "$png"/*.png; do
-  cwebp -quiet -lossless -z 9 -metadata none "$file" -o "$out/$(basename "$file" .png).webp"
+  near=(-near_lossless 60)
+  [[ "$(basename "$file")" == level-* ]] && near=()
+  cwebp -quiet -lossless "${near[@]}" -z 9 -metadata none "$file" \
+    -o "$out/$(basename "$file" .png).webp"
 done
 for file in "$out"/*.webp; do
   echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "$file[0]")"
