@@ -56,8 +56,9 @@ else()
     install(FILES ${gzipped}/changelog.gz ${packaging}/debian/copyright DESTINATION ${doc})
     # The explanation, with its pictures where its links look for them.
     install(FILES ${PROJECT_SOURCE_DIR}/docs/how-it-works.md DESTINATION ${doc})
-    file(GLOB doc_figures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/figures/*.png
-         ${PROJECT_SOURCE_DIR}/docs/figures/*.gif)
+    file(GLOB doc_figures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/figures/*.webp)
+    # The narrow versions are for the web page's phones; the Markdown shows the others.
+    list(FILTER doc_figures EXCLUDE REGEX "-narrow\\.webp$")
     install(FILES ${doc_figures} DESTINATION ${doc}/figures)
     install(
       FILES ${packaging}/debian/lintian-overrides

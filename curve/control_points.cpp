@@ -10,12 +10,16 @@ const std::array<Point3, 4> controlPoints{{
 
 std::uint32_t levelOfDetail = 20;
 
-const Point3& controlPointAt(std::int32_t index) {
+std::size_t clampedIndex(std::int32_t index) {
   if (index < 0) {
-    return controlPoints[0];
+    return 0;
   }
   if (index >= static_cast<std::int32_t>(controlPoints.size())) {
-    return controlPoints[3];
+    return controlPoints.size() - 1;
   }
-  return controlPoints[static_cast<std::size_t>(index)];
+  return static_cast<std::size_t>(index);
+}
+
+const Point3& controlPointAt(std::int32_t index) {
+  return controlPoints[clampedIndex(index)];
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "point3.h"
@@ -18,3 +19,7 @@ extern std::uint32_t levelOfDetail;
 // Clamping is what makes the curve start at P0 and end at P3: a segment whose four indices reach
 // past an end of the table sees that end point repeated, without copies of it being stored.
 const Point3& controlPointAt(std::int32_t index);
+
+// The table index that `index` reads through the clamped look-up: 0 below the table, 3 above it.
+// The docs page's live figure reads its own, movable copy of the points through it.
+std::size_t clampedIndex(std::int32_t index);

@@ -36,7 +36,7 @@ web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libe
   imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
 axe_packages=(npm)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
-figures_packages=(gnuplot-nox fonts-dejavu-core)
+figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)
 arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
 release_packages=(git zip unzip dpkg-dev)

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Remakes every figure of docs/how-it-works.md and the README, from the real viewer and the
 # program's own numbers:
-#   level-2/5/20.png           the viewer's own frames, 640 x 480, reached with key presses
+#   level-2/5/20               the viewer's own frames, 640 x 480, reached with key presses
 #                              (docs/figures/screenshot.sh, under Xvfb);
-#   labelled-level-2/5/20.png  those frames cropped and enlarged, with P0 to P3 named where the
+#   labelled-level-2/5/20      those frames cropped and enlarged, with P0 to P3 named where the
 #                              viewer's projection puts them (docs/figures/frame_points), every
 #                              vertex marked and the direction shown (docs/figures/annotate.py);
-#   refinement.gif             the frames as '-' takes the level from 20 to 2 and '+' back;
-#   average.png, weights.png, knots.png, compare.png, segments.png, influence.png, error.png
+#   refinement                 the frames as '-' takes the level from 20 to 2 and '+' back;
+#   average, weights, knots, compare, segments, influence, error, join
 #                              gnuplot plots of what docs/figures/curve_data prints from
 #                              uniformCubicBasis, segmentPoint, sampleClampedCurve and
 #                              controlPointAt;
-#   data/                      the numbers every figure is drawn from, for CI to compare exactly.
+#   NAME-narrow                beside each labelled frame, the refinement and each plot: the
+#                              version a phone is shown, its text large enough there;
+#   data/                      the numbers every figure is drawn from, for CI to compare exactly,
+#                              and each picture's smallest text size (text-sizes.txt);
+#   docs/how-it-works.md       from docs/how-it-works.md.in, its numbers filled in from data/
+#                              (docs/figures/fill_numbers.py); OUTPUT_DIR/how-it-works.md when
+#                              OUTPUT_DIR is given.
+# Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement):
+# the same pixels in well under half the bytes, which browsers and GitHub show alike.
 # On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
 # Run by contributors after changing a figure, and by CI into a temporary folder.
@@ -27,6 +35,8 @@ build_preset release -- curve_data frame_points bspline_viewer >/dev/null
 mkdir -p "$out/data"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+png="$work/pictures" # every still picture, as drawn, before it becomes a WebP
+mkdir -p "$png"
 
 # The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
 quietly docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}"
@@ -38,29 +48,53 @@ quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
   for level in $(seq 2 20); do ./build/docs/figures/frame_points "$level" >"$0/points-$level"; done
 ' "$work"
 
+# Every labelled frame twice, as NAME and NAME-narrow: the narrow one's text, none smaller than
+# narrow_text px, is 9 CSS px or more where the 912 px frame is shown 358 px wide on a 390 px
+# phone. Each picture's smallest text goes into data/text-sizes.txt, for that check
+# (tests/docs_images_test.py).
+narrow_text=23
+sizes="$out/data/text-sizes.txt"
+rm -f "$sizes"
+label() { # FRAME LEVEL OUTPUT_NAME [ANNOTATE_OPTION...]: OUTPUT_NAME.png and OUTPUT_NAME-narrow.png
+  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3.png" "$2" "${@:4}"
+  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3-narrow.png" "$2" "${@:4}" \
+    --text="$narrow_text"
+}
 for i in "${!levels[@]}"; do
   level=${levels[$i]}
-  cp "$work/frames/step-$(printf %03d $((i + 1))).png" "$out/level-$level.png"
-  python3 docs/figures/annotate.py "$out/level-$level.png" "$work/points-$level" \
-    "$out/labelled-level-$level.png" "$level"
+  cp "$work/frames/step-$(printf %03d $((i + 1))).png" "$png/level-$level.png"
+  label "$png/level-$level.png" "$level" "$png/labelled-level-$level"
 done
 # Each frame after the first names the key that led to it: '-' on the way down, '+' back up.
 step=0
 previous=20
 for level in 20 "${refinement[@]}"; do
   step=$((step + 1))
-  frame=$(printf "%s/refinement/step-%03d.png" "$work" "$step")
+  frame=$(printf "%s/refinement/step-%03d" "$work" "$step")
   key=()
   ((level < previous)) && key=(--key=-)
   ((level > previous)) && key=(--key=+)
-  python3 docs/figures/annotate.py "$frame" "$work/points-$level" "$frame" "$level" "${key[@]}"
+  label "$frame.png" "$level" "$frame-labelled" "${key[@]}"
   previous=$level
 done
-# A pause at the start and at the coarsest level; -layers OptimizeFrame keeps the file small.
-convert -loop 0 -delay 120 "$work/refinement/step-001.png" -delay 25 \
-  "$work"/refinement/step-0{02..18}.png -delay 120 "$work/refinement/step-019.png" -delay 25 \
-  "$work"/refinement/step-0{20..36}.png -delay 120 "$work/refinement/step-037.png" \
-  -layers OptimizeFrame "$out/refinement.gif"
+# A pause at the start and at the coarsest level (-d: each frame's time in ms); img2webp stores
+# each frame as its change from the last, losslessly.
+for version in "" -narrow; do
+  frames=()
+  for ((i = 1; i <= step; ++i)); do
+    pause=250
+    ((i == 1 || i == 19 || i == step)) && pause=1200
+    frames+=(-d "$pause" "$(printf "%s/refinement/step-%03d-labelled" "$work" "$i")$version.png")
+  done
+  quietly img2webp -loop 0 -lossless -m 4 "${frames[@]}" -o "$out/refinement$version.webp"
+done
+for level in "${levels[@]}"; do
+  echo "level-$level.webp none"
+done >>"$sizes"
+for name in labelled-level-{2,5,20} refinement; do
+  echo "$name.webp $(python3 docs/figures/annotate.py --smallest-text)"
+  echo "$name-narrow.webp $(python3 docs/figures/annotate.py --smallest-text --text="$narrow_text")"
+done >>"$sizes"
 
 for level in $(seq 2 20); do
   echo "# level $level"
@@ -77,14 +111,35 @@ $curve_data compare 1000 >"$data/compare.dat"
 $curve_data knots 1100 >"$data/knots.dat"
 $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
+$curve_data join 200 >"$data/join.dat"
 $curve_data facts >"$data/facts.txt"
-for plot in weights influence compare knots; do
-  gnuplot -e "data='$data/$plot.dat'" "docs/figures/$plot.gp" >"$out/$plot.png"
+# Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone
+# (docs/figures/terminal.gp, which adds each picture's smallest text size to text-sizes.txt).
+plot() { # NAME GNUPLOT_VARIABLES
+  gnuplot -e "$2; text_sizes='$sizes'; picture='$1.webp'" "docs/figures/$1.gp" >"$png/$1.png"
+  gnuplot -e "$2; text_sizes='$sizes'; picture='$1-narrow.webp'; narrow=1" \
+    "docs/figures/$1.gp" >"$png/$1-narrow.png"
+}
+for name in weights influence compare knots join; do
+  plot "$name" "data='$data/$name.dat'"
 done
-gnuplot -e "data='$data/curve.dat'" docs/figures/segments.gp >"$out/segments.png"
-gnuplot -e "data='$data/error.dat'; gap='$data/gap.dat'" docs/figures/error.gp >"$out/error.png"
-gnuplot -e "avg='$data/average.dat'; data='$data/curve.dat'" docs/figures/average.gp \
-  >"$out/average.png"
-for file in "$out"/*.png "$out"/*.gif; do
+plot segments "data='$data/curve.dat'"
+plot error "data='$data/error.dat'; gap='$data/gap.dat'"
+plot average "avg='$data/average.dat'; data='$data/curve.dat'"
+# The primer, its numbers filled in from the same data; beside the figures when they go elsewhere.
+page=docs/how-it-works.md
+[ "$out" = docs/figures ] || page="$out/how-it-works.md"
+python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page"
+echo "wrote $page"
+# The plots and labelled frames near-lossless: a pixel off by at most a few levels, and only
+# where the colour already changes (the antialiased edges), which no eye sees, for a phone's
+# page a tenth lighter. The viewer's own frames stay exact.
+for file in "$png"/*.png; do
+  near=(-near_lossless 60)
+  [[ "$(basename "$file")" == level-* ]] && near=()
+  cwebp -quiet -lossless "${near[@]}" -z 9 -metadata none "$file" \
+    -o "$out/$(basename "$file" .png).webp"
+done
+for file in "$out"/*.webp; do
   echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "${file}[0]")"
 done

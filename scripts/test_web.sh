@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The web page, proven in real browsers: builds it and packs the site's ZIP, captures the desktop
 # viewer's own frames at levels 20, 21 and 2 under Xvfb, then runs the browser tests with pytest
-# (tests/*_page_test.py, webkit_test.py and the server's tests; their fixtures, in
-# tests/conftest.py, serve the page on 127.0.0.1): headless Chromium, Firefox and WebKitGTK
-# (Safari's engine) with real key events, and web.sh at a busy port. Prints the versions used,
-# the sizes and the time of each stage, and ends with pytest's summary line. With CI set,
-# compiler warnings are errors.
+# (tests/*_page_test.py, webkit_test.py, the docs page's playground and pictures, and the
+# server's tests; their fixtures, in tests/conftest.py, serve the page on 127.0.0.1): headless
+# Chromium, Firefox and WebKitGTK (Safari's engine) with real key events, and web.sh at a busy
+# port; then weighs the docs page. Prints the versions used, the sizes and the time of each
+# stage, pytest's summary line, and the docs page's weight. With CI set, compiler warnings are
+# errors.
 # Usage: scripts/test_web.sh [PYTEST_ARGUMENT...]   (-k NAME, say, runs the tests so named)
 # Run by contributors working on the web page, and by CI (.ci/run).
 set -euo pipefail
@@ -61,5 +62,20 @@ echo "-- axe-core $(node -p "require('$axe/package.json').version"): $((SECONDS 
 BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
-  tests/web_server_test.py tests/webkit_test.py tests/accessibility_test.py \
-  tests/readme_figures_test.py "$@"
+  tests/docs_playground_test.py tests/docs_images_test.py tests/web_server_test.py \
+  tests/webkit_test.py tests/accessibility_test.py tests/readme_figures_test.py "$@" ||
+  status=$?
+
+# What the docs page weighs, as a screen 1280 and one 390 px wide loads it: shown also when a
+# test failed, since its limit is one of them.
+mkfifo "$work/address"
+/usr/bin/python3 web/serve.py "$site" 0 >"$work/address" &
+server=$!
+read -r address <"$work/address"
+for width in 1280 390; do
+  echo "-- the docs page at $width px: $(/usr/bin/python3 scripts/page_weight.py \
+    "${address}how-it-works.html" "$width" | tail -n 1)"
+done
+kill "$server"
+wait "$server" || true
+exit "${status:-0}"

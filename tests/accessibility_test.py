@@ -53,7 +53,6 @@ def test_the_viewer_page_has_no_violation(chromium, viewer_url, axe_source, stat
     assert found == [], json.dumps(found, indent=1)
 
 
-@pytest.mark.xfail(reason="docs page: fixed on its own branch", strict=False)
 @pytest.mark.parametrize("phone", [False, True], ids=["on a desktop", "on a phone 390 px wide"])
 def test_the_docs_page_has_no_violation(chromium, docs_url, axe_source, phone):
     try:

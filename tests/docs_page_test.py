@@ -181,7 +181,7 @@ def test_a_screen_reader_hears_what_the_figures_show(docs):
     assert "level of detail" in level.accessible_name
     docs.slide("point-u", 2.4)
     assert point.get_attribute("aria-valuetext") == "u = 2.40: segment 3 at t = 0.40"
-    for text_id in ("point-text", "level-text"):
+    for text_id in ("point-moved", "level-text"):
         assert docs.element(text_id).get_attribute("aria-live") == "polite"
     assert "0.036·P0 + 0.539·P1 + 0.415·P2 + 0.011·P3" in docs.element("point-text").text
     for canvas_id, words in (("point-canvas", "segment 3"), ("level-canvas", "vertices")):

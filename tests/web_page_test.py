@@ -335,8 +335,16 @@ def test_links_the_icon_and_the_pictures_load(chromium, server, path):
     for address in local:
         with urllib.request.urlopen(address) as reply:
             assert reply.status == 200, address
+    # A lazy picture is fetched only near the screen: bring each one into view, then let it
+    # finish loading, before asking whether it drew.
+    count = chromium.execute_script("return document.images.length;")
+    for index in range(count):
+        chromium.execute_script("document.images[arguments[0]].scrollIntoView();", index)
+        wait_until(lambda: chromium.execute_script(
+            "return document.images[arguments[0]].complete;", index),
+            f"picture {index} to finish loading")
     broken = chromium.execute_script("return [...document.images].filter(i => !i.complete || "
-                                     "i.naturalWidth === 0).map(i => i.src);")
+                                     "i.naturalWidth === 0).map(i => i.currentSrc || i.src);")
     assert broken == []
     if path == "how-it-works.html":
         assert chromium.execute_script("return document.images.length;") >= 5, \

@@ -39,18 +39,18 @@ def fetch(url, headers):
         connection.close()
 
 
-def a_png(site):
-    return next(site.rglob("*.png")).relative_to(site).as_posix()
+def a_figure(site):
+    return next(site.rglob("*.webp")).relative_to(site).as_posix()
 
 
 @pytest.mark.parametrize("accept", ["gzip, deflate, br", None, "identity", "gzip;q=0"],
                          ids=["gzip accepted", "no Accept-Encoding", "identity", "gzip at q=0"])
 @pytest.mark.parametrize("path, name, kind, compressible", FILES + [
-    pytest.param("PNG", "PNG", "image/png", False, id="a PNG figure")])
+    pytest.param("WEBP", "WEBP", "image/webp", False, id="a WebP figure")])
 def test_each_file_has_its_type_and_is_compressed_only_for_who_accepts_it(
         server, site, path, name, kind, compressible, accept):
-    if path == "PNG":
-        path = name = a_png(site)
+    if path == "WEBP":
+        path = name = a_figure(site)
     status, reply, body = fetch(server + path, {"Accept-Encoding": accept} if accept else {})
     on_disk = (site / name).read_bytes()
     assert status == 200

@@ -14,10 +14,54 @@
 
 namespace {
 
-// The live level figure's slider stops here; its polyline fits this buffer.
+// The live figures sample at most this level; each buffer holds that many vertices, counted by
+// the same curveVertexCount the sampler's own guarantee is stated in.
 constexpr std::uint32_t largestLevel = 100;
-std::array<float, std::size_t{3} * (5 * largestLevel + 1)> polyline{};
+constexpr std::size_t largestVertexCount = curveVertexCount(largestLevel);
+std::array<float, 3 * largestVertexCount> polyline{};
+std::array<float, 3 * largestVertexCount> figureCurve{};
 CurvePlace place{};
+
+// The point figure's own copy of the four points, which the reader moves; the viewer's stay
+// fixed.
+std::array<Point3, 4> figurePoints = controlPoints;
+
+// How the figure's curve reaches its ends: the program's repeated end points (five segments),
+// the textbook's repeated knots (one Bezier segment), or nothing repeated (one segment).
+enum Clamping { endPointsRepeated = 0, knotsRepeated = 1, nothingRepeated = 2 };
+
+int segmentsOf(int clamping) {
+  return clamping == endPointsRepeated ? 5 : 1;
+}
+
+// The textbook's clamped cubic over four points: the Bernstein weights (1-t)^3, 3t(1-t)^2,
+// 3t^2(1-t), t^3.
+Point3 bezierPoint(const std::array<Point3, 4>& p, float t) {
+  const float u = 1.0f - t;
+  const std::array<float, 4> w{u * u * u, 3.0f * t * u * u, 3.0f * t * t * u, t * t * t};
+  Point3 sum{0.0f, 0.0f, 0.0f};
+  for (std::size_t k = 0; k < 4; ++k) {
+    sum.x += w[k] * p[k].x;
+    sum.y += w[k] * p[k].y;
+    sum.z += w[k] * p[k].z;
+  }
+  return sum;
+}
+
+// The figure's curve point at parameter t of segment `segment` (0 based).
+Point3 figurePoint(int clamping, int segment, float t) {
+  if (clamping == knotsRepeated) {
+    return bezierPoint(figurePoints, t);
+  }
+  const auto& p = figurePoints;
+  if (clamping == nothingRepeated) {
+    return segmentPoint(p[0], p[1], p[2], p[3], t);
+  }
+  // As sampleClampedCurve: segment w reads indices w - 2 .. w + 1 through the clamped look-up.
+  const std::int32_t first = segment - 2;
+  return segmentPoint(p[clampedIndex(first)], p[clampedIndex(first + 1)],
+                      p[clampedIndex(first + 2)], p[clampedIndex(first + 3)], t);
+}
 
 float coordinate(const Point3& p, int axis) {
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
@@ -55,6 +99,52 @@ EMSCRIPTEN_KEEPALIVE float placeWeight(int k) {
 }
 EMSCRIPTEN_KEEPALIVE float placeCoordinate(int axis) {
   return coordinate(place.point, axis);
+}
+// The same place on the figure's curve over its moved points: the same four slots and weights.
+EMSCRIPTEN_KEEPALIVE float figurePlaceCoordinate(int axis) {
+  return coordinate(figurePoint(endPointsRepeated, place.segment, place.t), axis);
+}
+
+// The figure's copy of the points: read, move, put back.
+EMSCRIPTEN_KEEPALIVE float figurePointCoordinate(int index, int axis) {
+  return coordinate(figurePoints[static_cast<std::size_t>(index & 3)], axis);
+}
+EMSCRIPTEN_KEEPALIVE void moveFigurePoint(int index, float x, float y) {
+  Point3& p = figurePoints[static_cast<std::size_t>(index & 3)];
+  p.x = x;
+  p.y = y;
+}
+EMSCRIPTEN_KEEPALIVE void resetFigurePoints() {
+  figurePoints = controlPoints;
+}
+EMSCRIPTEN_KEEPALIVE int figureSegments(int clamping) {
+  return segmentsOf(clamping);
+}
+// Samples the figure's curve at `level` (2 to polylineLargestLevel()) with `clamping`, `level`
+// vertices in each segment and the closing one, into figureVertices(); returns how many, 0 when
+// the level is outside that range.
+EMSCRIPTEN_KEEPALIVE std::uint32_t sampleFigure(std::uint32_t level, int clamping) {
+  if (level < 2 || level > largestLevel) {
+    return 0;
+  }
+  std::size_t i = 0;
+  const auto put = [&](const Point3& p) {
+    figureCurve[i++] = p.x;
+    figureCurve[i++] = p.y;
+    figureCurve[i++] = p.z;
+  };
+  const int segments = segmentsOf(clamping);
+  for (int s = 0; s < segments; ++s) {
+    for (std::uint32_t j = 0; j < level; ++j) {
+      put(figurePoint(clamping, s, static_cast<float>(j) / static_cast<float>(level)));
+    }
+  }
+  // The program's curve closes on P3 itself, as sampleClampedCurve's does.
+  put(clamping == endPointsRepeated ? figurePoints[3] : figurePoint(clamping, segments - 1, 1.0f));
+  return static_cast<std::uint32_t>(i / 3);
+}
+EMSCRIPTEN_KEEPALIVE const float* figureVertices() {
+  return figureCurve.data();
 }
 
 // The largest level the polyline buffer holds.

@@ -3,9 +3,14 @@
 the Markdown has a marker <!-- live: NAME -->, the page gets the live figure NAME, drawn by
 docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub shows the
 Markdown's static pictures of the same ideas and hides the markers.
+Every picture gets its width and height (so the page does not jump as they arrive), a link to
+itself at full size, and, after the first, loading="lazy"; where figures.sh made a narrow version
+beside it (NAME-narrow.webp), phones are given that one.
 Usage: docs_page.py INPUT.md OUTPUT.html"""
 import html
+import os
 import re
+import struct
 import sys
 
 import markdown
@@ -22,12 +27,26 @@ STATUS = ('<p class="live-status" role="status">The live figure below needs Java
 LIVE = {
     "point": STATUS + """
 <figure class="live" id="live-point" hidden>
+<div class="stage">
 <canvas id="point-canvas" width="640" height="350" role="img"
   aria-label="The curve and the point at the slider's place"></canvas>
+""" + "".join(f'<button type="button" class="handle" id="point-handle-{k}">P{k}</button>'
+              for k in range(4)) + """
+</div>
+<p id="point-moved" class="moved" aria-live="polite"></p>
+<fieldset class="clamping"><legend>How the curve reaches its ends</legend>
+<label><input type="radio" name="point-clamping" value="0" checked> end points repeated (this
+program: solid)</label>
+<label><input type="radio" name="point-clamping" value="1"> knots repeated (the textbook's:
+dashed)</label>
+<label><input type="radio" name="point-clamping" value="2"> nothing repeated
+(dash-dot)</label>
+</fieldset>
+<button type="button" id="point-reset">Put the points back</button>
 <label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to 5 (P3)</label>
 <input type="range" id="point-u" min="0" max="5" step="0.01" value="2.4"
   aria-describedby="point-text">
-<p id="point-text" aria-live="polite"></p>
+<p id="point-text"></p>
 <table class="weights">
 <caption>The four points this place averages, and their weights</caption>
 <thead><tr><th scope="col">slot</th><th scope="col">point</th><th scope="col">weight</th>
@@ -39,9 +58,14 @@ LIVE = {
 <td class="sum" id="point-sum"></td><td class="bars"><span class="bar whole"></span></td></tr>
 </tbody>
 </table>
-<figcaption>Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
+<figcaption>Drag a point, or focus it (Tab: a black ring) and use the arrow keys (with Shift,
+further): only
+the segments that read it move, drawn orange, where they were dotted; the others stay pale green
+in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
 End. The thick green piece is the segment the place is in; the circles around its points grow
-with their weights.</figcaption>
+with their weights. The grey shape is the points' convex hull, seen from the front: drag them
+where you like, the curve stays inside it. The switch draws the same points with the ends reached another way; the
+other two ways stay thin and grey.</figcaption>
 </figure>""",
     "level": STATUS + """
 <figure class="live" id="live-level" hidden>
@@ -72,8 +96,7 @@ def fit_table(match):
     any other table scrolls sideways inside itself instead of the page."""
     table = match.group(0)
     if "<img" not in table:
-        return (f'<div class="scroll" tabindex="0" role="region" aria-label="table, scrolls '
-                f'sideways on a narrow screen">{table}</div>')
+        return f'<div class="scroll">{table}</div>'
     header, *rows = re.findall(r"<tr>(.*?)</tr>", table, re.S)
     figures = "".join(f"<figure>{picture}<figcaption>{caption}</figcaption></figure>"
                       for row in rows
@@ -82,7 +105,70 @@ def fit_table(match):
 
 
 body = re.sub(r"<table>.*?</table>", fit_table, body, flags=re.S)
+
+NARROW = 720  # CSS px: a screen at most this wide is shown a picture's narrow version
+
+
+def picture_size(path):
+    """(width, height) from a WebP's or a PNG's header."""
+    with open(path, "rb") as f:
+        head = f.read(30)
+    if head[:8] == b"\x89PNG\r\n\x1a\n":
+        return struct.unpack(">II", head[16:24])
+    if head[:4] == b"RIFF" and head[8:12] == b"WEBP":
+        chunk = head[12:16]
+        if chunk == b"VP8X":  # extended (animated): the canvas, 24 bits each, minus one
+            return (int.from_bytes(head[24:27], "little") + 1,
+                    int.from_bytes(head[27:30], "little") + 1)
+        if chunk == b"VP8L":  # lossless: 14 bits each, minus one
+            bits = int.from_bytes(head[21:25], "little")
+            return (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1
+        if chunk == b"VP8 ":
+            width, height = struct.unpack("<HH", head[26:30])
+            return width & 0x3FFF, height & 0x3FFF
+    raise ValueError(f"{path}: neither a PNG nor a WebP")
+
+
+first = True
+
+
+def fit_picture(match):
+    global first
+    tag = match.group(0)
+    src = html.unescape(re.search(r'src="([^"]*)"', tag).group(1))
+    here = os.path.dirname(source)
+    width, height = picture_size(os.path.join(here, src))
+    img = tag.replace("<img ", f'<img width="{width}" height="{height}" '
+                      + ("" if first else 'loading="lazy" '), 1)
+    first = False
+    stem, extension = os.path.splitext(src)
+    narrow = f"{stem}-narrow{extension}"
+    if os.path.isfile(os.path.join(here, narrow)):
+        w, h = picture_size(os.path.join(here, narrow))
+        img = (f'<picture><source media="(max-width: {NARROW}px)" '
+               f'srcset="{html.escape(narrow)}" width="{w}" height="{h}">{img}</picture>')
+    return f'<a class="picture" href="{html.escape(src)}">{img}</a>'
+
+
+body = re.sub(r"<img [^>]*>", fit_picture, body)
 back = '<p><a href="index.html">Back to the viewer</a></p>'  # at the top, and at the end
+# A table that is wider than the screen scrolls inside itself: only then does it take a Tab stop
+# and a name, so that a keyboard can scroll it; checked again on every resize.
+SCROLL_REGIONS = """
+for (const [n, box] of [...document.querySelectorAll(".scroll")].entries()) {
+  const head = [...box.querySelectorAll("th")].map((th) => th.textContent).join(", ");
+  new ResizeObserver(() => {
+    if (box.scrollWidth > box.clientWidth + 1) {
+      box.tabIndex = 0;
+      box.setAttribute("role", "region");
+      box.setAttribute("aria-label", "Table " + (n + 1) + " (" + head + "), scrolls sideways");
+    } else {
+      box.removeAttribute("tabindex");
+      box.removeAttribute("role");
+      box.removeAttribute("aria-label");
+    }
+  }).observe(box);
+}"""
 with open(target, "w", encoding="utf-8") as f:
     f.write(f"""<!DOCTYPE html>
 <html lang="en">
@@ -104,10 +190,13 @@ with open(target, "w", encoding="utf-8") as f:
 <link rel="stylesheet" href="docs_figures.css">
 </head>
 <body>
+<main>
 {back}
 {body}
 {scripts}
+<script>{SCROLL_REGIONS}</script>
 {back}
+</main>
 </body>
 </html>
 """)

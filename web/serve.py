@@ -26,6 +26,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript; charset=utf-8",
         ".wasm": "application/wasm",
         ".png": "image/png",
+        ".webp": "image/webp",
         ".svg": "image/svg+xml",
     }
 

@@ -7,10 +7,14 @@ their count beside it, so that the counts add up to every vertex), names P0 to P
 viewer's projection puts them, shows with an arrow which way the curve runs, and writes the
 level below (and, for the refinement's frames, the key just pressed). Run by scripts/figures.sh.
 
-Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY]
+Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX]
+       annotate.py --smallest-text [--text=PX]   (prints the smallest text's size, in px)
   FRAME   the viewer's 640 x 480 frame (docs/figures/screenshot.sh)
   POINTS  what frame_points LEVEL printed for it
   KEY     the key pressed to reach this frame, written beside the level
+  PX      the least size of any text (the counts'; 13 by default): larger for a phone, where
+          every text smaller than it grows to it, with the room around it, and rings close
+          enough for two counts to collide share one
 """
 import math
 import subprocess
@@ -40,12 +44,15 @@ def read_points(path):
     return named, vertices
 
 
-def rings(points):
+TEXT_LEAST = 13  # px: the counts', the smallest text
+
+
+def rings(points, apart):
     """Groups consecutive vertices that lie within a ring's width of the group's first, so
     that rings stand apart with room for a count: yields each group's first point and its size."""
     group, count = None, 0
     for p in points:
-        if group and math.hypot(p[0] - group[0], p[1] - group[1]) < APART:
+        if group and math.hypot(p[0] - group[0], p[1] - group[1]) < apart:
             count += 1
             continue
         if group:
@@ -55,13 +62,13 @@ def rings(points):
         yield group, count
 
 
-def shared_rings(points):
+def shared_rings(points, apart):
     """The rings, where two that each stand for several vertices and lie close enough for their
     counts to overlap share one ring and one count."""
     merged = []
-    for p, count in rings(points):
+    for p, count in rings(points, apart):
         if merged and count > 1 and merged[-1][1] > 1 and \
-                math.hypot(p[0] - merged[-1][0][0], p[1] - merged[-1][0][1]) < 2 * APART:
+                math.hypot(p[0] - merged[-1][0][0], p[1] - merged[-1][0][1]) < 2 * apart:
             merged[-1] = (merged[-1][0], merged[-1][1] + count)
         else:
             merged.append((p, count))
@@ -69,6 +76,17 @@ def shared_rings(points):
 
 
 def main():
+    least = next((int(a[len("--text="):]) for a in sys.argv if a.startswith("--text=")),
+                 TEXT_LEAST)
+    if "--smallest-text" in sys.argv:
+        print(least)
+        return
+
+    def text(size):  # a text's size at the least size asked for, and its room's scale
+        return max(size, least), max(size, least) / size
+
+    count_size, count_room = text(TEXT_LEAST)
+    apart = APART * count_room
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     frame, points, output, level = args[0], args[1], args[2], int(args[3])
     marks = "--no-marks" not in sys.argv
@@ -87,7 +105,7 @@ def main():
     cx, cy = sum(xs) / 4, sum(ys) / 4
     centre = at((cx, cy))
     if marks:
-        groups = shared_rings([at(v) for v in vertices])
+        groups = shared_rings([at(v) for v in vertices], apart)
         for i, ((x, y), count) in enumerate(groups):
             draw += ["-fill", "none", "-stroke", MARK, "-strokewidth", "1.5",
                      "-draw", f"circle {x:.1f},{y:.1f} {x + RING:.1f},{y:.1f}"]
@@ -102,17 +120,21 @@ def main():
                 if nx * (x - centre[0]) + ny * (y - centre[1]) < 0:
                     nx, ny = -nx, -ny
                 label = f"{count}"
-                lx = x + COUNT_OFFSET * nx - 4 * len(label)
-                ly = y + COUNT_OFFSET * ny - 8
-                draw += ["-stroke", "none", "-fill", MARK, "-font", FONT, "-pointsize", "13",
+                offset = COUNT_OFFSET * count_room
+                lx = x + offset * nx - 4 * count_room * len(label)
+                ly = y + offset * ny - 8 * count_room
+                draw += ["-stroke", "none", "-fill", MARK, "-font", FONT,
+                         "-pointsize", f"{count_size:g}",
                          "-gravity", "NorthWest", "-annotate", f"+{lx:.0f}+{ly:.0f}", label]
     # Each name sits away from the middle of the four points.
+    name_size, name_room = text(22)
     for name, p in named.items():
         dx, dy = p[0] - cx, p[1] - cy
         length = math.hypot(dx, dy)
         x, y = at((p[0] + 18 * dx / length, p[1] + 18 * dy / length))
-        draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT, "-pointsize", "22",
-                 "-gravity", "NorthWest", "-annotate", f"+{x - 12:.0f}+{y - 14:.0f}", name]
+        draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT, "-pointsize", f"{name_size:g}",
+                 "-gravity", "NorthWest",
+                 "-annotate", f"+{x - 12 * name_room:.0f}+{y - 14 * name_room:.0f}", name]
     # The arrow: beside the polygon's middle edge, P1 to P2, which the curve's middle follows,
     # pointing the way the vertices run. Placed by the control points alone, it stays put from
     # one level to the next.
@@ -132,15 +154,19 @@ def main():
     caption = f"L = {level}: {len(vertices)} vertices, from P0 to P3"
     if key:
         caption += f"   (key: {key})"
-    draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT, "-pointsize", "24",
-             "-gravity", "SouthWest", "-annotate", "+14+10", caption]
+    draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT,
+             "-pointsize", f"{text(24)[0]:g}", "-gravity", "SouthWest", "-annotate", "+14+10",
+             caption]
     # The polygon's real colour beside the brightened one, top left.
-    draw += ["-gravity", "NorthWest", "-stroke", "none", "-font", FONT, "-pointsize", "16"]
+    legend_size, r = text(16)
+    draw += ["-gravity", "NorthWest", "-stroke", "none", "-font", FONT,
+             "-pointsize", f"{legend_size:g}"]
     for row, (colour, words) in enumerate([(POLYGON, "polygon as the viewer draws it"),
                                            (POLYGON_SHOWN, "brightened here")]):
-        y = 12 + 24 * row
-        draw += ["-fill", colour, "-draw", f"rectangle 12,{y} 40,{y + 16}",
-                 "-fill", TEXT, "-annotate", f"+48+{y - 2}", words]
+        y = 12 + 24 * r * row
+        draw += ["-fill", colour,
+                 "-draw", f"rectangle 12,{y:.0f} {12 + 28 * r:.0f},{y + 16 * r:.0f}",
+                 "-fill", TEXT, "-annotate", f"+{12 + 36 * r:.0f}+{y - 2 * r:.0f}", words]
 
     subprocess.run(["convert", frame, "-crop", f"{width}x{height}+{left}+{top}", "+repage",
                     "-fuzz", "12%", "-fill", POLYGON_SHOWN, "-opaque", POLYGON, "+fuzz",

@@ -2,12 +2,17 @@
 # each drawn with a disc whose area is its weight and named with that weight, the point they
 # make, and the same weights as bars that add up to 1. Data: curve_data average U (avg) and
 # curve_data curve 20 (data).
-set terminal pngcairo size 880,440 font "DejaVu Sans,11"
-set multiplot title "One point of the curve, a weighted average of four points" font ",14"
+width = 880
+height = 440
+# On a phone: the title on two lines, the points above their weights.
+narrow_height = 920
+load "docs/figures/terminal.gp"
+heading = "One point of the curve, a weighted average of four points"
+if (narrow) { heading = "One point of the curve,\na weighted average of four points" }
+set multiplot title heading font ",14"
 grey = "#7a7a7a"
 
-set origin 0, 0
-set size 0.62, 0.94
+if (narrow) { set origin 0, 0.4; set size 1, 0.52 } else { set origin 0, 0; set size 0.62, 0.94 }
 set title "the four points, each drawn as large as its weight"
 set xlabel "x"
 set ylabel "y"
@@ -25,8 +30,13 @@ plot avg index 0 using 2:3 with lines dt 2 lw 1.5 lc rgb grey, \
      avg index 1 using 1:2:("the point") with labels offset 3.6, -0.9 font ",11"
 
 set size noratio
-set origin 0.62, 0.06
-set size 0.38, 0.84
+if (narrow) {
+  set origin 0.1, 0
+  set size 0.8, 0.4
+} else {
+  set origin 0.62, 0.06
+  set size 0.38, 0.84
+}
 set title "their weights add up to 1"
 set xlabel ""
 set ylabel "weight"

@@ -2,7 +2,10 @@
 # clamped one (repeated knots: one Bezier segment) and the plain one (no repeats: it starts and
 # ends inside the polygon). Each has its own colour, dash pattern and label on the curve.
 # Data: curve_data compare STEPS.
-set terminal pngcairo size 880,520 font "DejaVu Sans,11"
+width = 880
+height = 520
+narrow_height = 426 # the axes keep their scale: no room to add
+load "docs/figures/terminal.gp"
 set title "Three cubic B-splines over P0 to P3, seen from the front"
 set xlabel "x"
 set ylabel "y"

@@ -16,6 +16,10 @@
 //   curve_data gap LEVEL       the polyline at LEVEL, the curve finely, then the largest gap
 //                              between them as a line from the curve to the nearest point of
 //                              the straight piece, then its size
+//   curve_data join STEPS      the join of segments 2 and 3 up close: segment 2 from t = 1/2 to
+//                              1, segment 3 from 0 to 1/2, then each one's own formula carried
+//                              on past the join (segment 2 to t = 3/2, segment 3 back to -1/2),
+//                              then the join itself
 //   curve_data facts           the numbers the text quotes: segment lengths, z range and more
 // The figures are drawn from these, never from a second copy of the formulas.
 #include <algorithm>
@@ -166,6 +170,30 @@ void printCompare(int steps) {
   std::printf("\n\n# largest distance between the first two\n%.4f\n", hausdorff(ours, textbook));
 }
 
+// Segment 2 reads the indices -1 .. 2, segment 3 the indices 0 .. 3 (as sampleClampedCurve).
+// Carried past its own stretch, each segment's formula still lies on the other near the join:
+// the two share the place, the direction and the bend there.
+void printJoin(int steps) {
+  const auto segment = [](std::int32_t first, float t) {
+    return segmentPoint(controlPointAt(first), controlPointAt(first + 1), controlPointAt(first + 2),
+                        controlPointAt(first + 3), t);
+  };
+  const auto stretch = [&](const char* title, std::int32_t first, float from, float to) {
+    std::printf("# %s\n", title);
+    for (int j = 0; j <= steps; ++j) {
+      printPoint(
+          segment(first, from + (to - from) * static_cast<float>(j) / static_cast<float>(steps)));
+    }
+    std::printf("\n\n");
+  };
+  stretch("segment 2, t = 1/2 .. 1", -1, 0.5f, 1.0f);
+  stretch("segment 3, t = 0 .. 1/2", 0, 0.0f, 0.5f);
+  stretch("segment 2's formula carried on, t = 1 .. 3/2", -1, 1.0f, 1.5f);
+  stretch("segment 3's formula carried back, t = -1/2 .. 0", 0, -0.5f, 0.0f);
+  std::printf("# the join\n");
+  printPoint(segment(0, 0.0f));
+}
+
 // The knot vector is the integers; point k of the eight-point sequence weighs, at u, what
 // segment floor(u) gives the slot k - floor(u), if that slot is one of its four.
 void printKnots(int steps) {
@@ -264,12 +292,15 @@ int main(int argc, char** argv) {
     printError(static_cast<int>(count));
   } else if (argc == 3 && std::strcmp(argv[1], "gap") == 0 && count >= 2 && count <= 1000) {
     printGap(static_cast<std::uint32_t>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "join") == 0 && count >= 1) {
+    printJoin(static_cast<int>(count));
   } else if (argc == 2 && std::strcmp(argv[1], "facts") == 0) {
     printFacts();
   } else {
     std::fprintf(stderr,
                  "usage: %s weights STEPS | influence STEPS | curve LEVEL (2 to 100000) | "
-                 "average U | compare STEPS | knots STEPS | error LEVEL | gap LEVEL | facts\n",
+                 "average U | compare STEPS | knots STEPS | join STEPS | error LEVEL | gap LEVEL | "
+                 "facts\n",
                  argv[0]);
     return 2;
   }

@@ -2,15 +2,17 @@
 # logarithmic axes, beside a line falling as 1/L^2 from the gap at L = 2, which the measured gaps
 # follow; and, enlarged, where that gap lies at L = 2, a chord cutting across the curve.
 # Data: curve_data error LEVEL (data) and curve_data gap 2 (gap).
-set terminal pngcairo size 1000,420 font "DejaVu Sans,11"
+width = 1000
+height = 420
+narrow_height = 940 # on a phone, the two plots one above the other
+load "docs/figures/terminal.gp"
 stats data every ::0::0 using 2 nooutput
 atTwo = STATS_min
 stats gap index 3 using 1 nooutput
 size = STATS_min
 set multiplot
 
-set origin 0, 0
-set size 0.6, 1
+if (narrow) { set origin 0, 0.44; set size 1, 0.56 } else { set origin 0, 0; set size 0.6, 1 }
 set title "The largest gap between the straight pieces and the curve"
 set xlabel "level of detail L (samples per segment), logarithmic"
 set ylabel "largest gap (units of the points' coordinates)"
@@ -27,8 +29,7 @@ plot atTwo * (2 / x)**2 with lines lw 1.5 dt 2 lc rgb "#7a7a7a" title "falling a
 # The gap at L = 2, seen from the front and enlarged, y more than x so that the gap shows; it is
 # measured in 3D, so its drawn length is the front view's share of it.
 unset logscale
-set origin 0.6, 0
-set size 0.4, 1
+if (narrow) { set origin 0, 0; set size 1, 0.44 } else { set origin 0.6, 0; set size 0.4, 1 }
 set title "at L = 2, where it is largest\n(front view, enlarged, y stretched)"
 set xlabel "x"
 set ylabel "y"

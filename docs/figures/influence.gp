@@ -1,6 +1,8 @@
 # How much each control point weighs along the whole curve: P0 alone at the start, P3 alone at
 # the end, which is why repeating them pins the curve there. Data: curve_data influence STEPS.
-set terminal pngcairo size 760,440 font "DejaVu Sans,11"
+width = 760
+height = 440
+load "docs/figures/terminal.gp"
 set title "Each control point's total weight along the curve"
 set xlabel "along the curve: segment 1 from 0 to 1, segment 2 from 1 to 2, ..."
 set ylabel "weight"
@@ -12,6 +14,11 @@ set xtics 1
 array colour[4] = ["#E69F00", "#56B4E9", "#009E73", "#D55E00"]
 do for [i=1:4] { set arrow from i, 0 to i, 1.08 nohead dt 3 lc rgb "#999999" }
 do for [i=1:5] { set label sprintf("segment %d", i) at i - 0.5, 1.04 center }
+# On a phone: the key below, the segments' names short.
+if (narrow) {
+  set key outside bottom center horizontal
+  do for [i=1:5] { set label i sprintf("seg. %d", i) at i - 0.5, 1.04 center }
+}
 array dash[4] = [1, 2, 4, 5]
 # Each line named on the line itself, not by colour alone.
 set label "P0" at 0.25, 0.9 tc rgb colour[1]

@@ -3,7 +3,9 @@
 # wide, and where four bumps overlap, u = 0 to 5, the weights add up to 1: that is where the
 # curve is. Below the axis, P1's bump is shown made of the four weights, one per knot span: P1
 # is D, C, B and A of the segments over those spans in turn. Data: curve_data knots STEPS.
-set terminal pngcairo size 880,460 font "DejaVu Sans,11"
+width = 880
+height = 460
+load "docs/figures/terminal.gp"
 set title "Uniform knots -3, -2, ..., 8 and the weight of each point over them"
 set xlabel "u (the curve runs from u = 0 to u = 5, one segment per knot span)"
 set ylabel "weight"

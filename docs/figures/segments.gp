@@ -3,7 +3,11 @@
 # seen from the front (x across, y up), with the two short end segments enlarged (segment 1 from
 # above), and from above (x across, z towards the camera), since the curve is in 3D.
 # Data: curve_data curve LEVEL.
-set terminal pngcairo size 960,760 font "DejaVu Sans,11"
+width = 960
+height = 760
+# On a phone: the front view on top, the two ends side by side, the view from above below.
+narrow_height = 1300
+load "docs/figures/terminal.gp"
 array colour[5] = ["#E69F00", "#56B4E9", "#009E73", "#0072B2", "#D55E00"]
 # Segment 3, the longest, is solid, so that it cannot be taken for the polygon's thin dashes; the
 # short segment 1 takes the dots.
@@ -14,15 +18,18 @@ set multiplot title "The five segments of the curve" font ",14"
 set style textbox opaque noborder
 
 # Front view.
-set origin 0, 0.38
-set size 1, 0.58
+if (narrow) { set origin 0, 0.55; set size 1, 0.42 } else { set origin 0, 0.38; set size 1, 0.58 }
 set title "seen from the front (the viewer's camera is in front, a little above)"
 set xlabel "x"
 set ylabel "y"
 set xrange [-11.5:11.5]
 set yrange [-1:11.5]
 set size ratio -1
-set key outside right top
+if (narrow) {
+  set key outside bottom center horizontal maxcols 3
+} else {
+  set key outside right top
+}
 set grid
 plot data index 6 using 1:2 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2 \
        title "control polygon", \
@@ -40,6 +47,11 @@ set size ratio 0
 set origin 0, 0
 set size 0.33, 0.38
 set title "segment 1, enlarged, from above (near P0)"
+if (narrow) {
+  set origin 0, 0.28
+  set size 0.5, 0.27
+  set title "segment 1, enlarged,\nfrom above (near P0)"
+}
 set xrange [8.9:10.1]
 set xtics 0.4
 set yrange [-0.1:0.5]
@@ -52,6 +64,7 @@ plot data index 6 using 1:3 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, 
 # Segment 5, enlarged: a straight piece along the last edge into P3.
 set origin 0.33, 0
 set title "segment 5, enlarged (near P3)"
+if (narrow) { set origin 0.5, 0.28; set title "segment 5, enlarged\n(near P3)" }
 set xrange [-10.2:-8.6]
 set xtics 0.4
 set yrange [3.9:5.2]
@@ -65,6 +78,7 @@ plot data index 6 using 1:2 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, 
 set xtics autofreq
 set origin 0.66, 0
 set size 0.34, 0.38
+if (narrow) { set origin 0, 0; set size 1, 0.27 }
 set title "seen from above"
 set ylabel "z (towards the camera)"
 set xrange [-11.5:11.5]

@@ -1,7 +1,9 @@
 # The four uniform cubic B-spline weights over one segment, their sum (always 1), and their
 # values where a segment starts (t = 0) and where it ends (t = 1, the next one's start).
 # Data: curve_data weights STEPS.
-set terminal pngcairo size 760,460 font "DejaVu Sans,11"
+width = 760
+height = 460
+load "docs/figures/terminal.gp"
 set title "The four weights of a segment's points, as t runs from 0 to 1"
 set xlabel "t"
 set ylabel "weight"
@@ -24,6 +26,16 @@ set label "b3 (D)" at 0.73, 0.1 right tc rgb colour[4]
 set label "sum" at 0.5, 1.04 center
 # Two weights meet at each end (b0 and b2 at t = 0, b1 and b3 at t = 1): the first of each pair
 # is a wide ring around the second's dot, so both show.
+# On a phone: the title on two lines, the key below, the labels apart.
+if (narrow) {
+  set title "The four weights of a segment's points,\nas t runs from 0 to 1"
+  set key outside bottom center horizontal maxcols 3
+  set label 4 "start: 1/6, 4/6, 1/6, 0" at 0.03, 0.92
+  set label 5 "end: 0, 1/6, 4/6, 1/6" at 0.97, 0.82 right
+  set label 7 "b1 (B)" at 0.2, 0.56 tc rgb colour[2]
+  set label 8 "b2 (C)" at 0.8, 0.56 right tc rgb colour[3]
+  set yrange [-0.03:1.12]
+}
 array mark[4] = [6, 6, 7, 7]
 array size[4] = [2.4, 2.4, 1.2, 1.2]
 plot data using 1:($2 + $3 + $4 + $5) with lines lw 2 dt 3 lc rgb "black" \

@@ -2,8 +2,9 @@
 """Checks the numbers and the key descriptions that docs/how-it-works.md, the README and the
 manual page quote against what the program itself computes and does: the control points'
 coordinates, the vertex count 5L + 1 and the counts it gives, the start-up level, the segments'
-lengths, the curve's z range, the chord errors, the distance to the textbook curve, and what
-'+' and '-' do, down to the floor of 2.
+lengths, the curve's z range, the chord errors, the distance to the textbook curve, the worked
+place's weights, the counts of segments and knots for n points and for the points the curve
+reads, and what '+' and '-' do, down to the floor of 2.
 
 Usage: check_docs_numbers.py CURVE_DATA KEY_FACTS   (the two tools of docs/figures)
 KEY_FACTS opens a window, so an X display must be set. Run by ctest (the docs_numbers test)."""
@@ -56,6 +57,14 @@ def program_facts(curve_data, key_facts):
                        for l in run(curve_data, "error", "30").splitlines()
                        if not l.startswith("#")}
     facts["textbook"] = float(run(curve_data, "compare", "1000").split()[-1])
+
+    def place(u):
+        """The weights, to three decimals, of the points at u, as curve_data's average gives."""
+        rows = [line.split() for line in run(curve_data, "average", str(u)).split("\n\n")[0]
+                .splitlines() if line and not line.startswith("#")]
+        return [f"{float(row[-1]):.3f}" for row in rows]
+    facts["place"] = place
+    facts["slots"] = len(place(0))
     for line in run(key_facts).splitlines():
         name, value = line.split()
         facts[name] = int(value)
@@ -112,6 +121,34 @@ def check_explanation(facts):
     textbook = re.search(r"lies up to ([\d.]+) units from it", flat)
     check(f"{page}: the textbook curve lies up to {facts['textbook']:.2f} units away",
           textbook is not None and textbook.group(1) == f"{facts['textbook']:.2f}")
+
+    place = re.search(r"in segment (\d) at t = ([\d.]+), is ([\d.]+)·P0 \+ ([\d.]+)·P1 \+ "
+                      r"([\d.]+)·P2 \+ ([\d.]+)·P3", flat)
+    weights = facts["place"](int(place.group(1)) - 1 + float(place.group(2))) if place else []
+    check(f"{page}: the worked place's weights are the program's {weights}",
+          place is not None and list(place.groups()[2:]) == weights,
+          place.group(0) if place else "not found")
+
+    # The counts for n points follow from a segment reading `slots` points in a row: the
+    # curve's own segments, and the points it reads, are the program's.
+    slots, segments = facts["slots"], len(facts["lengths"])
+    points_read = segments + slots - 1
+    general = re.findall(r"n (?:control )?points (?:make|need) (?:[^.]*? = )?n ([-+]) (\d) "
+                         r"(segments|knots)", flat)
+    check(f"{page}: n points make n - {slots - 1} segments and need n + {slots} knots "
+          f"({len(general)} found)", len(general) >= 2 and all(
+              int(k) == (slots - 1 if what == "segments" else slots)
+              and sign == ("-" if what == "segments" else "+") for sign, k, what in general),
+          f"{general}")
+    knots = re.search(r"need (\d+), from (-?\d+) to (\d+)", flat)
+    check(f"{page}: the {points_read} points read need {points_read + slots} knots",
+          knots is not None and int(knots.group(1)) == points_read + slots
+          and int(knots.group(3)) - int(knots.group(2)) + 1 == points_read + slots,
+          knots.group(0) if knots else "not found")
+    made = re.search(r"(\w+) points make (\d) - (\d) = (\d) segments", flat)
+    check(f"{page}: {points_read} points make {segments} segments", made is not None
+          and made.groups()[1:] == (str(points_read), str(slots - 1), str(segments)),
+          made.group(0) if made else "not found")
 
     keys = re.search(r"`\+` (\w+) L by (\w+) and `-` (\w+) it, never below (\d+)", flat)
     check(f"{page}: what + and - do", keys is not None and

@@ -2,8 +2,8 @@
 # Checks that every picture the README and docs/how-it-works.md show is one that
 # scripts/figures.sh makes, and that a picture whose caption names a level is the frame at that
 # level; then that what figures.sh just made matches what is committed in docs/figures: the
-# numbers each figure is drawn from (data/) exactly, and each picture's pixels within what a
-# renderer's text antialiasing explains.
+# numbers each figure is drawn from (data/) and the primer with its numbers filled in, exactly,
+# and each picture's pixels within what a renderer's text antialiasing explains.
 # Usage: check_docs_pictures.sh FIGURES_DIR   (where scripts/figures.sh just wrote)
 # Run by CI (.ci/run), after scripts/figures.sh.
 set -euo pipefail
@@ -21,7 +21,7 @@ for page in README.md docs/how-it-works.md; do
     if [[ "$caption" =~ level\ ([0-9]+) ]]; then
       level=${BASH_REMATCH[1]}
       check "$page: \"$caption\" is the frame at level $level" \
-        grep -qE "level-$level\.(png|gif)$" <<<"$file"
+        grep -qE "level-$level\.webp$" <<<"$file"
     fi
   done < <(grep -oE '!\[[^]]*\]\([^)]*\)' "$page" | sed -E 's/^!\[([^]]*)\]\(([^)]*)\)$/\1\t\2/')
 done
@@ -39,20 +39,24 @@ for file in "$made"/data/*; do
     same_numbers "docs/figures/data/$(basename "$file")" "$file"
 done
 
+# The primer: what figures.sh writes from its template and the numbers, exactly.
+check "docs/how-it-works.md is what figures.sh writes" diff docs/how-it-works.md \
+  "$made/how-it-works.md"
+
 # The pixels. On one release the same sources give the same bytes. Across releases cairo draws
-# glyphs' edges, and ImageMagick reduces a GIF's colours, otherwise: thousands of pixels at the
-# edges of text differ, none in a line or a mark. A Gaussian blur (sigma 1 pixel) before
-# comparing removes that, while what a reader is meant to see still shows: two labels swapped,
-# or a row or a vertex out of place, changes 25 pixels or more (the numbers above catch the
-# last two as well). So a picture, blurred, may differ from the committed one, blurred, in at
-# most this many pixels by more than this much:
+# glyphs' edges otherwise, and libwebp may pack the same pixels into other bytes: thousands of
+# pixels at the edges of text differ, none in a line or a mark. A Gaussian blur (sigma 1 pixel)
+# before comparing removes that, while what a reader is meant to see still shows: two labels
+# swapped, or a row or a vertex out of place, changes 25 pixels or more (the numbers above catch
+# the last two as well). So a picture, blurred, may differ from the committed one, blurred, in
+# at most this many pixels by more than this much:
 blur=0x1
 fuzz=25%
 tolerance=5
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 # differing_pixels MADE COMMITTED: how many pixels differ by more than $fuzz after the blur, over
-# every frame (a GIF's frames are compared whole, each against its committed counterpart).
+# every frame (an animation's frames are compared whole, each against its committed counterpart).
 # shellcheck disable=SC2317 # run through check
 differing_pixels() {
   rm -f "$frames"/*
@@ -81,8 +85,8 @@ within_tolerance() { # MADE COMMITTED
   [ "$differing" -le "$tolerance" ]
 }
 check "figures.sh makes the pictures that are committed, and no others" \
-  diff <(cd "$made" && ls ./*.png ./*.gif) <(cd docs/figures && ls ./*.png ./*.gif)
-for file in "$made"/*.png "$made"/*.gif; do
+  diff <(cd "$made" && ls ./*.webp) <(cd docs/figures && ls ./*.webp)
+for file in "$made"/*.webp; do
   committed="docs/figures/$(basename "$file")"
   check "$committed: what figures.sh makes, within $tolerance pixels" \
     within_tolerance "$file" "$committed"

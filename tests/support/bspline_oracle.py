@@ -11,14 +11,38 @@ KNOTS = list(range(-3, 9))
 SEGMENTS = 5
 
 
-def basis(i, degree, u):
-    """Cox-de Boor: the weight of sequence entry i at u."""
+def basis(i, degree, u, knots=KNOTS):
+    """Cox-de Boor: the weight of sequence entry i at u over `knots` (0/0 read as 0, where
+    knots repeat)."""
     if degree == 0:
-        return 1.0 if KNOTS[i] <= u < KNOTS[i + 1] else 0.0
-    left = (u - KNOTS[i]) / (KNOTS[i + degree] - KNOTS[i]) * basis(i, degree - 1, u)
-    right = ((KNOTS[i + degree + 1] - u) / (KNOTS[i + degree + 1] - KNOTS[i + 1])
-             * basis(i + 1, degree - 1, u))
+        return 1.0 if knots[i] <= u < knots[i + 1] else 0.0
+    left = right = 0.0
+    if knots[i + degree] > knots[i]:
+        left = (u - knots[i]) / (knots[i + degree] - knots[i]) * basis(i, degree - 1, u, knots)
+    if knots[i + degree + 1] > knots[i + 1]:
+        right = ((knots[i + degree + 1] - u) / (knots[i + degree + 1] - knots[i + 1])
+                 * basis(i + 1, degree - 1, u, knots))
     return left + right
+
+
+# The three ways a cubic over four points can reach its ends, as (point sequence, knots, the
+# parameter range drawn): this program's end points repeated three times over uniform knots;
+# the textbook's knots repeated four times at each end (a single Bezier segment); nothing
+# repeated, uniform knots, the one span where four bumps overlap.
+CLAMPINGS = {
+    "end points repeated": (SEQUENCE, KNOTS, (0.0, 5.0)),
+    "knots repeated": ([0, 1, 2, 3], [0, 0, 0, 0, 1, 1, 1, 1], (0.0, 1.0)),
+    "nothing repeated": ([0, 1, 2, 3], list(range(8)), (3.0, 4.0)),
+}
+
+
+def curve_point(points, clamping, s):
+    """The point at s (0 at the start to 1 at the end) of the curve over `points` with the
+    named clamping, by Cox-de Boor over its knots."""
+    sequence, knots, (start, end) = CLAMPINGS[clamping]
+    u = min(start + s * (end - start), end - 1e-12)
+    return tuple(sum(basis(i, 3, u, knots) * points[p][axis]
+                     for i, p in enumerate(sequence)) for axis in range(3))
 
 
 def place(u):

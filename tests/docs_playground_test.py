@@ -1,0 +1,322 @@
+"""The docs page's point figure as a playground, in headless Chromium and in Firefox: the control
+points moved by keyboard, mouse and finger, the curve redrawn over them against an independent
+oracle (tests/support/bspline_oracle.py, Cox-de Boor over each clamping's knots), local control
+(a moved P2 leaves segment 1 and P3 exactly where they were), the three clampings, the reset;
+the figures' buffers fitted to their CSS size times devicePixelRatio; the page's landmarks; and
+the module built with Emscripten's checks and AddressSanitizer at its highest level and past it.
+Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
+import shutil
+import time
+
+import pytest
+
+import bspline_oracle as oracle
+from selenium.webdriver.remote.command import Command
+
+FINE = 100  # the level the figure draws its curves at
+CLAMPINGS = ["end points repeated", "knots repeated", "nothing repeated"]
+ARROW = {"left": "\ue012", "up": "\ue013", "right": "\ue014", "down": "\ue015"}
+SHIFT, TAB = "\ue008", "\ue004"
+# Collects what the page throws, for Firefox, whose Marionette has no console log.
+RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
+                 "window.addEventListener('error', e => window.pageErrors.push(e.message));")
+
+
+def wait_for_value(what, value, seconds=10):
+    """Waits until value() is true and returns it; fails, saying what it waited for."""
+    deadline = time.monotonic() + seconds
+    while True:
+        got = value()
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {seconds} s in vain for {what}")
+        time.sleep(0.05)
+
+
+class InChromium:
+    """One way to drive either browser: run a script, perform W3C actions, read errors."""
+    name = "chromium"
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def open(self, url):
+        self.driver.get_log("browser")
+        self.driver.get(url)
+        self.run(RECORD_ERRORS + "return 1;")
+
+    def run(self, script):
+        return self.driver.execute_script(script)
+
+    def actions(self, actions):
+        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
+        self.driver.execute(Command.W3C_CLEAR_ACTIONS)
+
+    def errors(self):
+        return [m["message"] for m in self.driver.get_log("browser") if m["level"] == "SEVERE"]
+
+
+class InFirefox(InChromium):
+    name = "firefox"
+
+    def __init__(self, firefox):
+        self.firefox = firefox
+
+    def open(self, url):
+        self.firefox.call("WebDriver:Navigate", {"url": url})
+        self.run(RECORD_ERRORS + "return 1;")
+
+    def run(self, script):
+        return self.firefox.execute(script)
+
+    def actions(self, actions):
+        self.firefox.call("WebDriver:PerformActions", {"actions": actions})
+        self.firefox.call("WebDriver:ReleaseActions")
+
+    def errors(self):
+        return self.run("return window.pageErrors;")
+
+
+@pytest.fixture(params=["chromium", "firefox"])
+def browser(request):
+    started = request.getfixturevalue(request.param)
+    return InChromium(started) if request.param == "chromium" else InFirefox(started)
+
+
+@pytest.fixture
+def page(browser, docs_url):
+    browser.open(docs_url)
+    wait_for_value("the point figure drawn", lambda: browser.run(
+        "return !!document.getElementById('point-canvas').drawn;"))
+    return browser
+
+
+def drawn(browser):
+    return browser.run("return document.getElementById('point-canvas').drawn;")
+
+
+def vertices(flat):
+    return [tuple(flat[i:i + 3]) for i in range(0, len(flat), 3)]
+
+
+def points_of(drawing):
+    flat = drawing["points"]
+    return [tuple(flat[3 * k:3 * k + 3]) for k in range(4)]
+
+
+def key_actions(*keys):
+    actions = []
+    for key in keys:
+        held = list(key)
+        actions += [{"type": "keyDown", "value": k} for k in held]
+        actions += [{"type": "keyUp", "value": k} for k in reversed(held)]
+    return [{"type": "key", "id": "keyboard", "actions": actions}]
+
+
+def drag_actions(kind, start, end, steps=8):
+    moves = [{"type": "pointerMove", "duration": 0, "x": int(start[0]), "y": int(start[1])},
+             {"type": "pointerDown", "button": 0}]
+    for i in range(1, steps + 1):
+        moves.append({"type": "pointerMove", "duration": 0,
+                      "x": int(start[0] + (end[0] - start[0]) * i / steps),
+                      "y": int(start[1] + (end[1] - start[1]) * i / steps)})
+    moves.append({"type": "pointerUp", "button": 0})
+    return [{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
+             "actions": moves}]
+
+
+def handle_centre(browser, k):
+    return browser.run(
+        f"const h = document.getElementById('point-handle-{k}');"
+        "h.scrollIntoView({block: 'center'}); const r = h.getBoundingClientRect();"
+        "return [r.left + r.width / 2, r.top + r.height / 2];")
+
+
+def focus_point(browser, k):
+    """Focuses P`k`'s handle as a keyboard user does: Tab from the element before it."""
+    neighbour, tab = (k - 1, TAB) if k > 0 else (1, SHIFT + TAB)
+    browser.run(f"document.getElementById('point-handle-{neighbour}').focus(); return 1;")
+    browser.actions(key_actions(tab))
+    assert browser.run("return document.activeElement.id;") == f"point-handle-{k}"
+
+
+def assert_curves_match_oracle(drawing, points):
+    for clamping, flat in zip(CLAMPINGS, drawing["curves"]):
+        shown = vertices(flat)
+        count = len(shown) - 1
+        for j, vertex in enumerate(shown):
+            expected = oracle.curve_point(points, clamping, j / count)
+            assert vertex == pytest.approx(expected, abs=1e-4), (clamping, j)
+
+
+def test_moved_p2_leaves_segment_1_and_p3_exactly_where_they_were(page):
+    before = drawn(page)
+    assert before["changed"] == []
+    focus_point(page, 2)
+    page.actions(key_actions(*[ARROW["right"]] * 3, SHIFT + ARROW["up"]))
+    after = drawn(page)
+    points = points_of(after)
+    assert points[2] == (-3.5, 2.0, 0.0)  # z kept
+    assert points[:2] + points[3:] == points_of(before)[:2] + points_of(before)[3:]
+    curve, fixed = after["curves"][0], before["curves"][0]
+    assert curve[:3 * (FINE + 1)] == fixed[:3 * (FINE + 1)], "segment 1 where it was"
+    assert curve[-3:] == fixed[-3:] == [-10, 5, -2], "P3 where it was"
+    assert after["changed"] == [2, 3, 4, 5]
+    assert_curves_match_oracle(after, points)
+    assert page.run("return document.getElementById('point-moved').textContent;") == \
+        "P2 at (-3.5, 2.0); segments 2, 3, 4, 5 moved."
+
+
+def test_the_point_and_its_weights_over_moved_points(page):
+    focus_point(page, 1)
+    page.actions(key_actions(*[ARROW["down"]] * 4))
+    page.run("const s = document.getElementById('point-u'); s.value = 2.4;"
+             "s.dispatchEvent(new Event('input')); return 1;")
+    points = points_of(drawn(page))
+    assert points[1] == (5, 8, 2)
+    segment, t, slots, _ = oracle.place(2.4)
+    expected = tuple(sum(w * points[p][axis] for p, w in slots) for axis in range(3))
+    assert drawn(page)["point"] == pytest.approx(expected, abs=1e-4)
+    text = page.run("return document.getElementById('point-text').textContent;")
+    assert "0.036·P0 + 0.539·P1 + 0.415·P2 + 0.011·P3" in text
+    assert "(" + ", ".join(f"{v:.2f}" for v in expected) + ")" in text
+    assert page.run("return document.getElementById('point-sum').textContent;") == "1.000"
+
+
+@pytest.mark.parametrize("kind", ["mouse", "touch"])
+def test_a_point_dragged_by_mouse_and_by_finger_then_put_back(page, kind):
+    original = points_of(drawn(page))
+    start = handle_centre(page, 0)
+    page.actions(drag_actions(kind, start, (start[0] - 60, start[1] + 40)))
+    moved = points_of(drawn(page))
+    # 60 CSS px left and 40 down, in world units at the figure's scale.
+    scale = page.run("const c = document.getElementById('point-canvas');"
+                     "return Math.min(c.getBoundingClientRect().width / 24,"
+                     " c.getBoundingClientRect().height / 13);")
+    assert moved[0][0] == pytest.approx(original[0][0] - 60 / scale, abs=1.5 / scale)
+    assert moved[0][1] == pytest.approx(original[0][1] - 40 / scale, abs=1.5 / scale)
+    assert moved[1:] == original[1:]
+    assert drawn(page)["changed"] == [1, 2, 3]
+    assert_curves_match_oracle(drawn(page), moved)
+    page.run("document.getElementById('point-reset').click(); return 1;")
+    assert points_of(drawn(page)) == original
+    assert drawn(page)["changed"] == []
+
+
+def test_the_three_clampings_agree_at_the_ends_only_where_they_should(page):
+    focus_point(page, 3)
+    page.actions(key_actions(SHIFT + ARROW["down"], ARROW["left"]))
+    drawing = drawn(page)
+    points = points_of(drawing)
+    assert_curves_match_oracle(drawing, points)
+    program, textbook, loose = (vertices(c) for c in drawing["curves"])
+    assert len(program) == 5 * FINE + 1 and len(textbook) == len(loose) == FINE + 1
+    # Both clamped curves start at P0 and end at P3; the unclamped one reaches neither.
+    for curve in (program, textbook):
+        assert curve[0] == pytest.approx(points[0], abs=1e-5)
+        assert curve[-1] == pytest.approx(points[3], abs=1e-5)
+    assert loose[0] != pytest.approx(points[0], abs=0.5)
+    # The switch draws the chosen one thick; the figure names it.
+    page.run("document.querySelector('input[name=point-clamping][value=\"1\"]').click();"
+             "return 1;")
+    assert "knots repeated" in page.run(
+        "return document.getElementById('point-canvas').getAttribute('aria-label');")
+
+
+def test_buffers_fit_the_css_size_times_the_ratio_on_every_resize(browser, docs_url):
+    browser.open(docs_url)
+    for width in (1280, 700):
+        if browser.name == "chromium":
+            browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": 844, "deviceScaleFactor": 2, "mobile": False})
+        else:
+            browser.firefox.call("WebDriver:SetWindowRect", {"width": width, "height": 844})
+
+        def fitted():
+            return browser.run(
+                "return ['point-canvas', 'level-canvas'].map(id => {"
+                " const c = document.getElementById(id), r = c.getBoundingClientRect();"
+                " return [c.width, c.height, r.width * devicePixelRatio,"
+                " r.height * devicePixelRatio]; });")
+        wait_for_value(f"both buffers refitted at {width} px", lambda: all(
+            abs(w - cw) <= 1 and abs(h - ch) <= 1 for w, h, cw, ch in fitted()))
+    if browser.name == "chromium":
+        browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def test_labels_of_12_css_px_or_more_on_a_phone(browser, docs_url):
+    if browser.name != "chromium":
+        pytest.skip("a phone's screen is emulated in Chromium only")
+    browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    try:
+        browser.open(docs_url)
+        wait_for_value("the figure drawn at 390 px", lambda: browser.run(
+            "return !!document.getElementById('point-canvas').drawn;"))
+        font, transform, width, css = browser.run(
+            "const c = document.getElementById('point-canvas'), x = c.getContext('2d');"
+            "return [x.font, x.getTransform().a, c.width, c.getBoundingClientRect().width];")
+        assert transform == 3 and abs(width - 3 * css) <= 1
+        assert int(font.split("px")[0]) >= 12, font
+        # Each handle a target a finger can hit, over its point.
+        size = browser.run("const r = document.getElementById('point-handle-2')"
+                           ".getBoundingClientRect(); return [r.width, r.height];")
+        assert min(size) >= 44
+    finally:
+        browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def test_one_main_landmark_and_scroll_regions_only_where_they_scroll(page):
+    outside = page.run(
+        "return [...document.body.children].filter(e => e.tagName !== 'MAIN' &&"
+        " e.tagName !== 'SCRIPT').map(e => e.tagName);")
+    assert outside == []
+    assert page.run("return document.querySelectorAll('main').length;") == 1
+    regions = page.run(
+        "return [...document.querySelectorAll('.scroll')].map(b => [b.scrollWidth >"
+        " b.clientWidth + 1, b.getAttribute('tabindex'), b.getAttribute('role')]);")
+    assert regions, "the page's tables"
+    for scrolls, tab_stop, role in regions:
+        assert (tab_stop, role) == (("0", "region") if scrolls else (None, None))
+    # The slider says what changed, briefly; the long sentence beside it is not read out.
+    slider = page.run("const s = document.getElementById('point-u'); s.value = 2.4;"
+                      "s.dispatchEvent(new Event('input')); return s.getAttribute("
+                      "'aria-valuetext');")
+    assert slider == "u = 2.40: segment 3 at t = 0.40"
+    assert page.run("return document.getElementById('point-text').getAttribute('aria-live');") \
+        is None
+
+
+def test_the_checked_module_at_its_highest_level_and_past_it(browser, site, tmp_path):
+    """The module built with ASSERTIONS and AddressSanitizer, in a copy of the site opened as a
+    file: a write past any buffer's end stops it with a report."""
+    checked = tmp_path / "site"
+    shutil.copytree(site, checked)
+    shutil.copy(site.parent / "checked" / "docs_figures.js", checked / "docs_figures.js")
+    browser.open((checked / "how-it-works.html").as_uri())
+    drew = wait_for_value("the checked module's figure, or its message", lambda: browser.run(
+        "return document.getElementById('point-canvas').drawn ? 'drawn' :"
+        " document.querySelector('.live-status').textContent;"), seconds=30)
+    assert drew == "drawn", "the checked module stopped: " + drew
+    browser.run("""
+      window.checked = null;
+      DocsFigures().then(m => {
+        const top = m._polylineLargestLevel(), counts = [];
+        for (const level of [top, top + 1, 1, 4294967295]) {
+          m._samplePolyline(level);
+          counts.push([0, 1, 2].map(c => m._sampleFigure(level, c)));
+        }
+        window.checked = {top: top, counts: counts};
+      }, e => { window.checked = {error: String(e)}; });
+      return 1;""")
+    result = wait_for_value("the checked module's answer",
+                  lambda: browser.run("return window.checked;"), seconds=30)
+    assert "error" not in result, result
+    top = result["top"]
+    assert result["counts"] == [[5 * top + 1, top + 1, top + 1], [0, 0, 0], [0, 0, 0],
+                                [0, 0, 0]]
+    # And the level slider at its end, through the page.
+    browser.run("const s = document.getElementById('level-l'); s.value = s.max;"
+                "s.dispatchEvent(new Event('input')); return 1;")
+    assert browser.errors() == []
