@@ -246,10 +246,11 @@ EOF
   # shellcheck disable=SC2016 # as above
   printf '%s\n' './scripts/deps.sh run' 'echo "$(cat "$(unzip -l x)")"' >"$tree/scripts/nested.sh"
   printf '%s\n' './scripts/deps.sh run' "bash -c 'unzip -l x'" >"$tree/scripts/quoted.sh"
-  # A program of an installed package of priority important, whichever this system has.
+  # A program of an installed package of priority important, whichever this system has; not
+  # apt's, which the check takes as present everywhere, since apt installs the lists.
   local important tool=""
   for important in $(dpkg-query -W -f='${Priority} ${db:Status-Abbrev} ${Package}\n' |
-    awk '$1 == "important" && $2 == "ii" { print $3 }'); do
+    awk '$1 == "important" && $2 == "ii" && $3 != "apt" { print $3 }'); do
     tool=$(dpkg -L "$important" | grep -m1 -E '^/usr/s?bin/[a-z][a-z0-9.+-]*$') && break
   done
   [ -n "$tool" ] || skip "no program of a package of priority important is installed"
