@@ -123,10 +123,10 @@ def test_no_plot_sets_text_smaller_than_its_terminal():
 
 
 def weigh(docs_url, width):
-    spec = importlib.util.spec_from_file_location(
+    script = importlib.util.spec_from_file_location(
         "page_weight", os.path.join(ROOT, "scripts", "page_weight.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(script)
+    script.loader.exec_module(module)
     return module.weigh(docs_url, width)
 
 
