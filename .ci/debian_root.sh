@@ -30,6 +30,15 @@ make_debian_root() {
     "$sources/$suite.sources" || { rm -rf "$sources"; return 1; }
   rm -rf "$sources"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The certificate authorities this machine adds to Debian's (a proxy's, say), for the
+  # ca-certificates package to take in once something inside installs it, as npm needs.
+  if [ -d /usr/local/share/ca-certificates ]; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+  fi
+  # The root a mount point of its own, so that a program inside may make its mounts private
+  # (unshare --propagation private, as CI does for its /tmp).
+  mount --bind "$root" "$root"
   for dir in proc sys dev; do
     mount --rbind "/$dir" "$root/$dir"
     mount --make-rslave "$root/$dir"
@@ -43,11 +52,12 @@ make_debian_root() {
 remove_root() {
   local target
   [ -e "$1" ] || return 0
-  findmnt --raw --noheadings --output TARGET | grep "^$1/" | sort -r | while IFS= read -r target; do
-    umount --recursive "$target" 2>/dev/null || umount --recursive --lazy "$target" 2>/dev/null ||
-      true
-  done
-  if findmnt --raw --noheadings --output TARGET | grep -q "^$1/"; then
+  findmnt --raw --noheadings --output TARGET | grep -E "^$1(/|\$)" | sort -r |
+    while IFS= read -r target; do
+      umount --recursive "$target" 2>/dev/null ||
+        umount --recursive --lazy "$target" 2>/dev/null || true
+    done
+  if findmnt --raw --noheadings --output TARGET | grep -qE "^$1(/|\$)"; then
     echo "$0: still mounted below $1; left in place" >&2
     return 1
   fi
