@@ -1,5 +1,7 @@
 """The sizes the README gives for the web build, against the build: each "about N KB" within 5%
-of what the files weigh (a KB of 1000 bytes).
+of what the files weigh, and "under N KB" as a bound (a KB of 1000 bytes). docs_figures.js gets a
+bound because Debian's Emscripten releases make it in sizes too far apart for one "about":
+19 KB from bookworm's 3.1.6, 15 KB from trixie's 3.1.69.
 
 Run by scripts/test_web.sh with pytest, after it has packed the ZIP; the site is conftest.py's."""
 import gzip
@@ -33,8 +35,14 @@ def weighed(site, figure):
     return zips[0].stat().st_size
 
 
+def test_the_readme_bounds_docs_figures_js(site):
+    kilobytes = weighed(site, "docs_figures.js") / 1000
+    bound = stated(r"`docs_figures\.js`, under (\d+) KB")
+    assert kilobytes < bound, \
+        f"docs_figures.js weighs {kilobytes:.0f} KB; the README says under {bound:.0f}"
+
+
 @pytest.mark.parametrize("figure, pattern", [
-    ("docs_figures.js", r"`docs_figures\.js`, about (\d+) KB"),
     ("the viewer's page", r"the viewer's page is (\d+) KB as it is"),
     ("the viewer's page compressed",
      r"the viewer's page is \d+ KB as it is and (\d+) KB compressed"),

@@ -27,9 +27,11 @@ def start_webkit(arguments=()):
     options.binary_location = mini_browser()
     for argument in ("--automation", *arguments):
         options.add_argument(argument)
+    # WebKitWebDriver from PATH: selenium 4.8 (bookworm) takes its path as an argument, 4.31
+    # (trixie) only inside a Service, and both look it up by that name when given neither.
     with warnings.catch_warnings():  # Debian's selenium warns of its own WebKitGTK driver
         warnings.simplefilter("ignore", DeprecationWarning)
-        driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+        driver = webdriver.WebKitGTK(options=options)
     driver.set_window_size(1000, 800)
     return driver
 
