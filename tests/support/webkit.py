@@ -4,13 +4,16 @@ real key events. WebKit offers no hook before the page's own scripts, so WebGL's
 counted from once the page has started; and its snapshot of a WebGL canvas comes back black, so
 a frame is cut from the window's own screenshot."""
 import glob
+import inspect
 import subprocess
 import warnings
 
 from browser import RECORD_DRAW_CALLS, Page, wait_until
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options
+from selenium.webdriver.webkitgtk.service import Service
 
+DRIVER = "/usr/bin/WebKitWebDriver"
 
 
 def mini_browser():
@@ -20,6 +23,14 @@ def mini_browser():
     return found[0]
 
 
+def new_driver(options):
+    """WebKitWebDriver with `options`: selenium 4.31 (trixie) takes the driver's path only inside
+    a Service, and finds none by name; 4.8 (bookworm) takes no Service, only the path."""
+    if "service" in inspect.signature(webdriver.WebKitGTK).parameters:
+        return webdriver.WebKitGTK(options=options, service=Service(executable_path=DRIVER))
+    return webdriver.WebKitGTK(executable_path=DRIVER, options=options)
+
+
 def start_webkit(arguments=()):
     """MiniBrowser with a viewport of about 1000 by 760 CSS px, with extra command-line
     `arguments` (its settings, such as --enable-webgl=false)."""
@@ -27,11 +38,9 @@ def start_webkit(arguments=()):
     options.binary_location = mini_browser()
     for argument in ("--automation", *arguments):
         options.add_argument(argument)
-    # WebKitWebDriver from PATH: selenium 4.8 (bookworm) takes its path as an argument, 4.31
-    # (trixie) only inside a Service, and both look it up by that name when given neither.
     with warnings.catch_warnings():  # Debian's selenium warns of its own WebKitGTK driver
         warnings.simplefilter("ignore", DeprecationWarning)
-        driver = webdriver.WebKitGTK(options=options)
+        driver = new_driver(options)
     driver.set_window_size(1000, 800)
     return driver
 
