@@ -90,7 +90,8 @@ vertices = {int(level): int(count) for level, count in
 gaps = {int(level): float(gap) for level, gap in lines("error.dat")}
 asked = 0.01  # the gap a question on the page asks the reader to reach
 below = min(level for level, gap in gaps.items() if gap < asked)
-points = [[int(exact(v)) for v in facts[f"P{i}"]] for i in range(4)]
+names = [name for name in facts if re.fullmatch(r"P\d+", name)]  # the control points, in order
+points = [[int(exact(v)) for v in facts[name]] for name in names]
 reads = [[int(i) for i in facts[f"reads-{w}"]] for w in range(1, len(lengths) + 1)]
 segments = len(reads)
 per_segment = len(reads[0])
@@ -129,7 +130,6 @@ def repeats():
     return listed(f"P{i}" + ("" if n == 1 else f" {WORDS[n]} times") for i, n in runs)
 
 
-names = ["P0", "P1", "P2", "P3"]
 place = read("average.dat").splitlines()[0]
 worked_segment, worked_t = re.fullmatch(r"# segment (\d+), t = ([\d.]+):.*", place).groups()
 joined = re.findall(r"^# segment (\d+), t", read("join.dat"), re.M)
@@ -253,10 +253,13 @@ def fill(match):
 
 with open(template, encoding="utf-8") as f:
     text = f.read()
-# A measured number typed into the text would no longer follow the program: every decimal on
-# the page comes from a {{name}}.
-typed = re.findall(r"(?<![\w.])\d*\.\d+\b", re.sub(r"\{\{[^}]*\}\}|\([^)]*\.webp\)", "", text))
+# A number typed into the text would no longer follow the program: every decimal on the page,
+# every count of knots, segments, vertices or points, and every count for n points (n - 3;
+# n - 1, "the others", is no count of the curve's) comes from a {{name}}.
+typed = re.findall(r"(?<![\w.])\d*\.\d+\b|\bn [-+] (?!1\b)\d+|"
+                   r"(?<![-+] )\b\d+ (?:knots|segments|vertices|points)\b",
+                   re.sub(r"\{\{[^}]*\}\}|\([^)]*\.webp\)", "", text))
 if typed:
-    sys.exit(f"{template}: typed decimals {typed}: write each as a {{{{name}}}}")
+    sys.exit(f"{template}: typed numbers {typed}: write each as a {{{{name}}}}")
 with open(output, "w", encoding="utf-8") as f:
     f.write(re.sub(r"\{\{([^}]*)\}\}", fill, text))

@@ -52,30 +52,30 @@ def program_facts(curve_data, viewer_facts):
 
 
 def quoted_numbers(facts):
-    """What each quote of a number must say, and the phrases that quote it: each pattern's
-    groups are the number as the docs write it."""
+    """What each quote of a number must say, how to show it, and the phrases that quote it:
+    each pattern's groups are the number as the docs write it."""
     start = int(facts["start"][0])
     counts = dict(zip(map(int, facts["vertices"][::2]), map(int, facts["vertices"][1::2])))
     width, height = map(int, facts["window"])
     ratio = math.gcd(width, height)
     per_level = counts[3] - counts[2]
     return {
-        "the start-up level": ((str(start),), [
+        "the start-up level": ((str(start),), "{}", [
             r"\bstarts at (\d+)", r"\bLevel (\d+):", r"\bfrom (\d+) samples per segment"]),
-        "the vertices at the start-up level": ((str(counts[start]),), [
+        "the vertices at the start-up level": ((str(counts[start]),), "{}", [
             r"(?<![+×] )\b(\d+) (?:curve )?vertices"]),
-        "the floor": (tuple(facts["floor"]), [
-            r"never (?:below|fewer than) (\d+)", r"\bdown to (\d+)", r"\bfloor of (\d+)"]),
-        "the vertex count": ((str(per_level), str(counts[2] - 2 * per_level)), [
+        "the floor": (tuple(facts["floor"]), "{}", [
+            r"never (?:below|under|fewer than|less than) (\d+)", r"\bdown to (\d+)", r"\bfloor of (\d+)"]),
+        "the vertex count": ((str(per_level), str(counts[2] - 2 * per_level)), "{}L + {}", [
             r"\b(\d+) ?×? ?L \+ (\d+)"]),
-        "the window's size": ((str(width), str(height)), [
+        "the window's size": ((str(width), str(height)), "{} × {}", [
             # every width by height but the phone screens the web tests use
             r"(?<!screens \()(?<!\d and )\b(\d+) (?:×|by) (\d+)\b"]),
-        "the canvas's shape": ((str(width // ratio), str(height // ratio)), [
+        "the canvas's shape": ((str(width // ratio), str(height // ratio)), "{}:{}", [
             r"always (\d+):(\d+)"]),
-        "the points' size": (tuple(facts["point-size"]), [
+        "the points' size": (tuple(facts["point-size"]), "{}", [
             r"\b(\d+)-pixel", r"points (\d+) pixels", r"points (\d+) at any"]),
-        "the segments": ((WORDS[len(facts["lengths"])],), [
+        "the segments": ((WORDS[len(facts["lengths"])],), "{}", [
             rf"\b({'|'.join(WORDS)}) segments\b"]),
     }
 
@@ -102,12 +102,12 @@ def check_quoted_numbers(facts, texts):
     quotes = quoted_numbers(facts)
     for page, wanted in QUOTED_IN.items():
         flat = joined(texts[page])
-        for name, (value, patterns) in quotes.items():
+        for name, (value, shown, patterns) in quotes.items():
             found = [m.groups() for p in patterns for m in re.finditer(p, flat)]
             if not found and name not in wanted:
                 continue
             wrong = [f for f in found if f != value]
-            check(f"{page}: {name}, {' × '.join(value)}, each of the {len(found)} times quoted",
+            check(f"{page}: {name}, {shown.format(*value)}, each of the {len(found)} times quoted",
                   bool(found) and not wrong, f"quoted as {wrong}" if wrong else "not quoted")
 
 
