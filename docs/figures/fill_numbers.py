@@ -42,7 +42,7 @@ def listed(items, last=" and "):
     return ", ".join(items[:-1]) + last + items[-1] if len(items) > 1 else items[0]
 
 
-def run(numbers):
+def span(numbers):
     """Segment numbers as the page says them: "2 to 5", "4 and 5", "1"."""
     if len(numbers) > 2 and numbers == list(range(numbers[0], numbers[-1] + 1)):
         return f"{numbers[0]} to {numbers[-1]}"
@@ -77,9 +77,9 @@ def average(weights, indices):
     if len(parts) == 1 and parts[0][1] == 1:
         return f"P{parts[0][0]}"
     denominator = math.lcm(*(weight.denominator for _, weight in parts))
-    sum_ = " + ".join(("" if weight * denominator == 1 else f"{weight * denominator}·") + f"P{i}"
+    terms_ = " + ".join(("" if weight * denominator == 1 else f"{weight * denominator}·") + f"P{i}"
                       for i, weight in parts)
-    return f"({sum_}) / {denominator}"
+    return f"({terms_}) / {denominator}"
 
 
 facts = {row[0]: row[1:] for row in lines("facts.txt")}
@@ -116,7 +116,7 @@ def without(point):
     """The segments that do not read `point`, and the points they read."""
     segs = [w + 1 for w, read_ in enumerate(reads) if point not in read_]
     seen = sorted({i for w in segs for i in reads[w - 1]})
-    return run(segs), listed(f"P{i}" for i in seen)
+    return span(segs), listed(f"P{i}" for i in seen)
 
 
 def repeats():
@@ -163,7 +163,7 @@ numbers = {
     "segment of P0 to P3": str(reads.index(list(range(per_segment))) + 1),
     "start of P0 to P3": average(shape["value-0"], range(per_segment)),
     "end of P0 to P3": average(shape["value-1"], range(per_segment)),
-    "segments with P2": run([w + 1 for w, read_ in enumerate(reads) if 2 in read_]),
+    "segments with P2": span([w + 1 for w, read_ in enumerate(reads) if 2 in read_]),
     "segments without P2": without(2)[0],
     "points of segments without P2": without(2)[1],
     "segments without P0": without(0)[0],
