@@ -14,8 +14,10 @@
 #   NAME-narrow                beside each labelled frame, the refinement and each plot: the
 #                              version a phone is shown, its text large enough there;
 #   data/                      the numbers every figure is drawn from, for CI to compare exactly,
-#                              and each picture's smallest text size (text-sizes.txt);
-#   docs/how-it-works.md       from docs/how-it-works.md.in, its numbers filled in from data/
+#                              what the viewer's code sets (viewer-facts.txt, from
+#                              docs/figures/viewer_facts) and each picture's smallest text size
+#                              (text-sizes.txt);
+#   docs/how-it-works.md       from docs/how-it-works.md.in, every number filled in from data/
 #                              (docs/figures/fill_numbers.py); OUTPUT_DIR/how-it-works.md when
 #                              OUTPUT_DIR is given.
 # Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement):
@@ -31,7 +33,7 @@ out="${1:-docs/figures}"
 levels=(2 5 20) # the frames the docs show
 ./scripts/deps.sh test
 ./scripts/deps.sh figures
-build_preset release -- curve_data frame_points bspline_viewer >/dev/null
+build_preset release -- curve_data frame_points viewer_facts bspline_viewer >/dev/null
 mkdir -p "$out/data"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,6 +41,7 @@ png="$work/pictures" # every still picture, as drawn, before it becomes a WebP
 mkdir -p "$png"
 
 # The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
+# Then, on a display, where the camera puts the points at each level, and what the viewer sets.
 quietly docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}"
 mapfile -t refinement < <(seq 19 -1 2; seq 3 20)
 quietly docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}"
@@ -46,6 +49,7 @@ quietly docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@
 quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -e
   for level in $(seq 2 20); do ./build/docs/figures/frame_points "$level" >"$0/points-$level"; done
+  ./build/docs/figures/viewer_facts >"$0/viewer-facts.txt"
 ' "$work"
 
 # Every labelled frame twice, as NAME and NAME-narrow: the narrow one's text, none smaller than
@@ -113,6 +117,7 @@ $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
 $curve_data join 200 >"$data/join.dat"
 $curve_data facts >"$data/facts.txt"
+cp "$work/viewer-facts.txt" "$data/viewer-facts.txt"
 # Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone
 # (docs/figures/terminal.gp, which adds each picture's smallest text size to text-sizes.txt).
 plot() { # NAME GNUPLOT_VARIABLES

@@ -20,10 +20,15 @@
 //                              1, segment 3 from 0 to 1/2, then each one's own formula carried
 //                              on past the join (segment 2 to t = 3/2, segment 3 back to -1/2),
 //                              then the join itself
-//   curve_data facts           the numbers the text quotes: segment lengths, z range and more
+//   curve_data facts           the numbers the text quotes: segment lengths, z range, vertex
+//                              counts, the control points, which points each segment reads,
+//                              the knots, the weights' values, slopes and bends at t = 0 and
+//                              t = 1, the middle of the segment over P0 to P3, the precision
 // The figures are drawn from these, never from a second copy of the formulas.
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +40,17 @@
 #include "curve_measures.h"
 
 namespace {
+
+// The points each segment averages, and the points the five segments read in a row, an end
+// point counted once for each time it is read.
+constexpr int pointsPerSegment =
+    static_cast<int>(std::tuple_size_v<decltype(CurvePlace::pointIndex)>);
+constexpr int pointsRead = curveSegments + pointsPerSegment - 1;
+// The knots are the integers, u = 0 where the curve starts: point k of the points read weighs
+// something from u = k - (pointsPerSegment - 1) to pointsPerSegment knots later, so the first
+// point's bump starts at firstKnot and the last one's ends at lastKnot.
+constexpr int firstKnot = 1 - pointsPerSegment;
+constexpr int lastKnot = pointsRead;
 
 void printWeights(int steps) {
   std::printf("# t b0 b1 b2 b3\n");
@@ -197,16 +213,15 @@ void printJoin(int steps) {
 // The knot vector is the integers; point k of the eight-point sequence weighs, at u, what
 // segment floor(u) gives the slot k - floor(u), if that slot is one of its four.
 void printKnots(int steps) {
-  constexpr int sequence = curveSegments + 3;
-  std::printf("# u N0 .. N7 sum\n");
+  std::printf("# u N0 .. N%d sum\n", pointsRead - 1);
   for (int j = 0; j <= steps; ++j) {
-    const double u = -3.0 + 11.0 * j / steps;
-    const int w = std::min(static_cast<int>(std::floor(u)), 7);
+    const double u = firstKnot + static_cast<double>(lastKnot - firstKnot) * j / steps;
+    const int w = std::min(static_cast<int>(std::floor(u)), lastKnot - 1);
     const BasisWeights b = uniformCubicBasis(static_cast<float>(u - w));
     const std::array<float, 4> slots{b.b0, b.b1, b.b2, b.b3};
     double sum = 0;
     std::printf("%g", u);
-    for (int k = 0; k < sequence; ++k) {
+    for (int k = 0; k < pointsRead; ++k) {
       const int slot = k - w;
       const float weight = slot >= 0 && slot < 4 ? slots[static_cast<std::size_t>(slot)] : 0.0f;
       sum += weight;
@@ -240,6 +255,38 @@ void printGap(std::uint32_t level) {
   std::printf("\n\n# its size\n%.4f\n", gap.size);
 }
 
+// The weights' values, slopes and bends at t = 0 and t = 1, from uniformCubicBasis itself: a
+// cubic is fixed by its values at t = 0, 1/3, 2/3 and 1, and these sums of them are its first
+// and second derivatives at the ends, exactly.
+void printWeightShape() {
+  std::array<std::array<double, 4>, 4> v{};  // v[j][k]: weight k at t = j / 3
+  for (std::size_t j = 0; j < 4; ++j) {
+    const BasisWeights w = uniformCubicBasis(static_cast<float>(j) / 3.0f);
+    v[j] = {w.b0, w.b1, w.b2, w.b3};
+  }
+  const auto row = [&](const char* name, auto&& of) {
+    std::printf("%s", name);
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::printf(" %.4f", of(v[0][k], v[1][k], v[2][k], v[3][k]));
+    }
+    std::printf("\n");
+  };
+  row("value-0", [](double f0, double, double, double) { return f0; });
+  row("value-1", [](double, double, double, double f3) { return f3; });
+  row("slope-0", [](double f0, double f1, double f2, double f3) {
+    return (-11 * f0 + 18 * f1 - 9 * f2 + 2 * f3) / 2;
+  });
+  row("slope-1", [](double f0, double f1, double f2, double f3) {
+    return (11 * f3 - 18 * f2 + 9 * f1 - 2 * f0) / 2;
+  });
+  row("bend-0", [](double f0, double f1, double f2, double f3) {
+    return 9 * (2 * f0 - 5 * f1 + 4 * f2 - f3);
+  });
+  row("bend-1", [](double f0, double f1, double f2, double f3) {
+    return 9 * (2 * f3 - 5 * f2 + 4 * f1 - f0);
+  });
+}
+
 // Lengths measured along a polyline of the curve itself. Not a finer one: the vertices are
 // rounded to single precision, and at tens of thousands of steps per segment that rounding's
 // zigzag adds a thousandth to the length (segment 1, exactly sqrt(29) / 6 = 0.8975, came out
@@ -270,6 +317,27 @@ void printFacts() {
     std::printf(" %u %u", level, curveVertexCount(level));
   }
   std::printf("\n");
+  for (std::size_t i = 0; i < controlPoints.size(); ++i) {
+    std::printf("P%zu %g %g %g\n", i, controlPoints[i].x, controlPoints[i].y, controlPoints[i].z);
+  }
+  // Which of P0 to P3 each segment averages, as A, B, C and D, through the clamped look-up.
+  for (int w = 0; w < curveSegments; ++w) {
+    const CurvePlace place = curvePlace(static_cast<float>(w) + 0.5f);
+    std::printf("reads-%d", w + 1);
+    for (const int index : place.pointIndex) {
+      std::printf(" %d", index);
+    }
+    std::printf("\n");
+  }
+  std::printf("knots %d %d\n", firstKnot, lastKnot);
+  printWeightShape();
+  // The middle of the one segment that reads P0 to P3 as they are: its weights, then its point.
+  const BasisWeights middle = uniformCubicBasis(0.5f);
+  std::printf("middle %.6f %.6f %.6f %.6f ", middle.b0, middle.b1, middle.b2, middle.b3);
+  printPoint(
+      segmentPoint(controlPoints[0], controlPoints[1], controlPoints[2], controlPoints[3], 0.5f));
+  // The program's arithmetic: a float's bits, and its significand's.
+  std::printf("float %zu %d\n", sizeof(float) * CHAR_BIT, FLT_MANT_DIG);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes docs/how-it-works.md from docs/how-it-works.md.in, with each {{name}} replaced by the
-number the program computed for it, read from what curve_data printed into the figures' data
-folder (facts.txt, error.dat, average.dat, compare.dat). So the page's numbers are written once,
-by the program, and CI compares the page with what this writes, as it does the figures' data.
+number the program computed for it, read from what curve_data and viewer_facts printed into the
+figures' data folder (facts.txt, viewer-facts.txt, error.dat, average.dat, compare.dat,
+join.dat). So the page's numbers are written once, by the program, and CI compares the page with
+what this writes, as it does the figures' data. {{name|word}} writes a small count as a word
+("eight"), {{name|Word}} capitalised, {{name|nth}} as "fifth".
 Usage: fill_numbers.py TEMPLATE DATA_DIR OUTPUT
 Run by scripts/figures.sh."""
 import fractions
+import math
 import os
 import re
 import sys
@@ -13,49 +16,250 @@ import sys
 template, data, output = sys.argv[1:4]
 
 
-def lines(name):
+def read(name):
     with open(os.path.join(data, name), encoding="utf-8") as f:
-        return [line.split() for line in f.read().split("\n\n\n")[0].splitlines()
-                if line.strip() and not line.startswith("#")]
+        return f.read()
+
+
+def lines(name):
+    return [line.split() for line in read(name).split("\n\n\n")[0].splitlines()
+            if line.strip() and not line.startswith("#")]
+
+
+def exact(value, largest_denominator=48):
+    """A printed number as the fraction it is: "4/3", "-2", "0"."""
+    return fractions.Fraction(float(value)).limit_denominator(largest_denominator)
+
+
+def sixths(value):
+    """A weight as the page writes the weights: in sixths, "4/6", or a whole number, "0"."""
+    return str(value) if value.denominator == 1 else f"{value * 6}/6"
+
+
+def listed(items, last=" and "):
+    """ "a, b and c" """
+    items = [str(item) for item in items]
+    return ", ".join(items[:-1]) + last + items[-1] if len(items) > 1 else items[0]
+
+
+def span(numbers):
+    """Segment numbers as the page says them: "2 to 5", "4 and 5", "1"."""
+    if len(numbers) > 2 and numbers == list(range(numbers[0], numbers[-1] + 1)):
+        return f"{numbers[0]} to {numbers[-1]}"
+    return listed(numbers)
+
+
+def terms(coefficients):
+    """A sum such as "10 + 115 - 115 - 10"."""
+    text = str(coefficients[0])
+    for value in coefficients[1:]:
+        text += f" - {-value}" if value < 0 else f" + {value}"
+    return text
+
+
+def decimal(value):
+    """To three decimals, without trailing zeros: "5.104", "0"."""
+    text = f"{float(value):.3f}".rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
+
+
+WORDS = "zero one two three four five six seven eight nine ten eleven twelve".split()
+NTH = "zeroth first second third fourth fifth sixth seventh eighth ninth tenth eleventh".split()
+
+
+def average(weights, indices):
+    """The weighted average of the points at `indices`, as the page writes one: "P0",
+    "(5·P0 + P1) / 6"."""
+    total = {}
+    for weight, index in zip(weights, indices):
+        total[index] = total.get(index, 0) + weight
+    parts = [(index, weight) for index, weight in sorted(total.items()) if weight]
+    if len(parts) == 1 and parts[0][1] == 1:
+        return f"P{parts[0][0]}"
+    denominator = math.lcm(*(weight.denominator for _, weight in parts))
+    terms_ = " + ".join(("" if weight * denominator == 1 else f"{weight * denominator}·") + f"P{i}"
+                      for i, weight in parts)
+    return f"({terms_}) / {denominator}"
 
 
 facts = {row[0]: row[1:] for row in lines("facts.txt")}
+viewer = {row[0]: row[1:] for row in lines("viewer-facts.txt")}
 lengths = facts["lengths"]
-vertices = dict(zip(facts["vertices"][::2], facts["vertices"][1::2]))
+vertices = {int(level): int(count) for level, count in
+            zip(facts["vertices"][::2], facts["vertices"][1::2])}
 gaps = {int(level): float(gap) for level, gap in lines("error.dat")}
-below = min(level for level, gap in gaps.items() if gap < 0.01)
-names = ["P0", "P1", "P2", "P3"]
-weights = " + ".join(f"{float(row[-1]):.3f}·{names[int(row[0])]}"
-                     for row in lines("average.dat"))
+asked = 0.01  # the gap a question on the page asks the reader to reach
+below = min(level for level, gap in gaps.items() if gap < asked)
+names = [name for name in facts if re.fullmatch(r"P\d+", name)]  # the control points, in order
+points = [[int(exact(v)) for v in facts[name]] for name in names]
+reads = [[int(i) for i in facts[f"reads-{w}"]] for w in range(1, len(lengths) + 1)]
+segments = len(reads)
+per_segment = len(reads[0])
+sequence = reads[0] + [read_[-1] for read_ in reads[1:]]  # the points read, one after another
+copies = sequence.count(0)
+first_knot, last_knot = (int(k) for k in facts["knots"])
+shape = {name: [exact(v, 12) for v in facts[name]] for name in
+         ("value-0", "value-1", "slope-0", "slope-1", "bend-0", "bend-1")}
+for what in ("value", "slope", "bend"):
+    # What makes the joins invisible: at t = 1, each is the t = 0 one moved one slot on.
+    assert shape[f"{what}-1"] == [0] + shape[f"{what}-0"][:-1], what
+per_level = vertices[3] - vertices[2]
+closing = vertices[2] - 2 * per_level
+middle = [exact(v) for v in facts["middle"][:per_segment]]
+over = math.lcm(*(w.denominator for w in middle))
+sums = [[int(w * over) * p[axis] for w, p in zip(middle, points)] for axis in range(3)]
+for total, printed in zip(sums, facts["middle"][per_segment:]):
+    assert abs(sum(total) / over - float(printed)) < 1e-5, (total, printed)
 
 
-def exact(value):
-    """A z coordinate as the fraction it is (4/3), or a whole number (-2)."""
-    return str(fractions.Fraction(float(value)).limit_denominator(48))
+def without(point):
+    """The segments that do not read `point`, and the points they read."""
+    segs = [w + 1 for w, read_ in enumerate(reads) if point not in read_]
+    seen = sorted({i for w in segs for i in reads[w - 1]})
+    return span(segs), listed(f"P{i}" for i in seen)
 
 
-with open(os.path.join(data, "compare.dat"), encoding="utf-8") as f:
-    textbook = float(f.read().split()[-1])
+def repeats():
+    """ "P0 three times, P1, P2 and P3 three times" """
+    runs = []
+    for index in sequence:
+        if runs and runs[-1][0] == index:
+            runs[-1][1] += 1
+        else:
+            runs.append([index, 1])
+    return listed(f"P{i}" + ("" if n == 1 else f" {WORDS[n]} times") for i, n in runs)
+
+
+place = read("average.dat").splitlines()[0]
+worked_segment, worked_t = re.fullmatch(r"# segment (\d+), t = ([\d.]+):.*", place).groups()
+joined = re.findall(r"^# segment (\d+), t", read("join.dat"), re.M)
+longest = max(range(segments), key=lambda w: float(lengths[w]))
+shortest = min(range(segments), key=lambda w: float(lengths[w]))
+start, floor = int(viewer["start"][0]), int(viewer["floor"][0])
+float_bits, significand = (int(v) for v in facts["float"])
+code_first = 1 - copies  # the code's first segment reads the indices from there
 
 numbers = {
-    "lengths": ", ".join(lengths[:-1]) + " and " + lengths[-1],
-    "z lowest": exact(facts["z"][0]),
-    "z highest": exact(facts["z"][1]),
-    "textbook distance": f"{textbook:.2f}",
-    "weighted place": weights,
-    "first level with gap below 0.01": str(below),
+    # The control points, and how the segments read them.
+    **{f"{name} {axis}": str(points[i][k])
+       for i, name in enumerate(names) for k, axis in enumerate("xyz")},
+    "control points": str(len(points)),
+    "last index": str(len(points) - 1),
+    "points per segment": str(per_segment),
+    "overlap": str(per_segment - 1),
+    "segments of P0 to P3": str(len(points) - per_segment + 1),
+    "segments for n": f"n - {per_segment - 1}",
+    "segments": str(segments),
+    "points read": str(len(sequence)),
+    "sequence": " ".join(f"P{i}" for i in sequence),
+    "repeats": repeats(),
+    "copies": str(copies),
+    "extra copies": str(copies - 1),
+    "code first segment": str(code_first),
+    "code last segment": str(code_first + segments - 1),
+    **{f"reads {w + 1}": " | ".join(f"P{i}" for i in read_) for w, read_ in enumerate(reads)},
+    **{f"from {w + 1}": average(shape["value-0"], read_) for w, read_ in enumerate(reads)},
+    **{f"to {w + 1}": average(shape["value-1"], read_) for w, read_ in enumerate(reads)},
+    "segment of P0 to P3": str(reads.index(list(range(per_segment))) + 1),
+    "start of P0 to P3": average(shape["value-0"], range(per_segment)),
+    "end of P0 to P3": average(shape["value-1"], range(per_segment)),
+    "segments with P2": span([w + 1 for w, read_ in enumerate(reads) if 2 in read_]),
+    "segments without P2": without(2)[0],
+    "points of segments without P2": without(2)[1],
+    "segments without P0": without(0)[0],
+    "points of segments without P0": without(0)[1],
+    # The weights.
+    **{f"{what} row {t}": " | ".join(str(v) if what != "value" else sixths(v)
+                                     for v in shape[f"{what}-{t}"])
+       for what in ("value", "slope", "bend") for t in (0, 1)},
+    "weights at 0": ", ".join(sixths(v) for v in shape["value-0"]),
+    "weights at 1": ", ".join(sixths(v) for v in shape["value-1"]),
+    "weights at 0 listed": listed(sixths(v) for v in shape["value-0"]),
+    "start weights of A to C": " + ".join(sixths(v) for v in shape["value-0"][:copies]),
+    "b0 at 0": sixths(shape["value-0"][0]),
+    "b1 at 0": sixths(shape["value-0"][1]),
+    "middle weights": listed(middle),
+    "middle sums": "(" + ", ".join(f"({terms(s)}) / {over}" for s in sums) + ")",
+    "middle point": "(" + ", ".join(str(sum(s) // over) if sum(s) % over == 0
+                                    else f"{sum(s)}/{over}" for s in sums) + ")",
+    "middle point about": "(" + ", ".join(decimal(v) for v in facts["middle"][per_segment:]) + ")",
+    "weighted place": " + ".join(f"{float(row[-1]):.3f}·{names[int(row[0])]}"
+                                 for row in lines("average.dat")),
+    "worked segment": worked_segment,
+    "worked t": worked_t,
+    "join first": joined[0],
+    "join second": joined[1],
+    # The knots.
+    "knots of a bump": str(per_segment + 1),
+    "knots for n": f"n + {per_segment}",
+    "knots": str(last_knot - first_knot + 1),
+    "first knot": str(first_knot),
+    "last knot": str(last_knot),
+    # The curve itself runs from u = 0 to u = segments: the outer knots lie beyond.
+    "last outer knot at the start": "-1",
+    "first outer knot at the end": str(segments + 1),
+    "textbook knots": " ".join(["0"] * per_segment + ["1"] * per_segment),
+    "textbook distance": f"{float(read('compare.dat').split()[-1]):.2f}",
+    # The shape: lengths and z.
+    "lengths": listed(lengths),
+    **{f"length {i + 1}": length for i, length in enumerate(lengths)},
+    "longest segment": str(longest + 1),
+    "longest length": lengths[longest],
+    "shortest segment": str(shortest + 1),
+    "shortest length": lengths[shortest],
+    "z lowest": str(exact(facts["z"][0])),
+    "z highest": str(exact(facts["z"][1])),
+    # The level of detail and the vertices.
+    "vertex count": f"{per_level}L + {closing}",
+    "vertices for n": f"(n - {per_segment - 1})·L + {closing}",
+    **{f"vertices {level}": str(count) for level, count in vertices.items()},
+    "vertices at 1": str(per_level + closing),
+    "vertices per step": str(per_level),
+    "start level": str(start),
+    "vertices at start": str(vertices[start]),
+    "floor": str(floor),
+    "level bits": str(int(viewer["ceiling"][0]).bit_length()),
+    "float bits": str(float_bits),
+    "float digits": str(round(significand * math.log10(2))),
+    # The chord error.
+    **{f"gap {level}": f"{gap:.3f}" for level, gap in gaps.items()},
+    "asked gap": str(asked),
+    "first level below the asked gap": str(below),
     "level before it": str(below - 1),
     "gap before it": f"{gaps[below - 1]:.3f}",
     "gap there": f"{gaps[below]:.3f}",
+    # The window and the camera.
+    "window": " × ".join(viewer["window"]),
+    "camera": "(" + ", ".join(viewer["camera"]) + ")",
+    "view angle": viewer["view-angle"][0],
+    "point size": viewer["point-size"][0],
 }
-numbers.update({f"length {i + 1}": length for i, length in enumerate(lengths)})
-numbers.update({f"vertices {level}": count for level, count in vertices.items()})
-numbers.update({f"gap {level}": f"{gap:.3f}" for level, gap in gaps.items()})
+
+
+def fill(match):
+    name, _, form = match.group(1).partition("|")
+    if name not in numbers:
+        sys.exit(f"{template}: no number for {name!r}")
+    value = numbers[name]
+    if form in ("word", "Word"):
+        value = WORDS[int(value)]
+        value = value.capitalize() if form == "Word" else value
+    elif form == "nth":
+        value = NTH[int(value)]
+    elif form:
+        sys.exit(f"{template}: {{{{{match.group(1)}}}}}: no form {form!r}")
+    return value
+
 
 with open(template, encoding="utf-8") as f:
     text = f.read()
-missing = sorted(set(re.findall(r"\{\{([^}]*)\}\}", text)) - set(numbers))
-if missing:
-    sys.exit(f"{template}: no number for {missing}")
+# A number typed into the text would no longer follow the program: every decimal on the page,
+# every count of knots, segments, vertices or points, and every count for n points (n - 3;
+# n - 1, "the others", is no count of the curve's) comes from a {{name}}.
+typed = re.findall(r"(?<![\w.])\d*\.\d+\b|\bn [-+] (?!1\b)\d+|"
+                   r"(?<![-+] )\b\d+ (?:knots|segments|vertices|points)\b",
+                   re.sub(r"\{\{[^}]*\}\}|\([^)]*\.webp\)", "", text))
+if typed:
+    sys.exit(f"{template}: typed numbers {typed}: write each as a {{{{name}}}}")
 with open(output, "w", encoding="utf-8") as f:
-    f.write(re.sub(r"\{\{([^}]*)\}\}", lambda m: numbers[m.group(1)], text))
+    f.write(re.sub(r"\{\{([^}]*)\}\}", fill, text))

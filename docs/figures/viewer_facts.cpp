@@ -1,0 +1,78 @@
+// Prints what the viewer's own code sets, for the docs' numbers (scripts/figures.sh fills them
+// into the primer; tests/checks/check_docs_numbers.py checks the README and the manual page):
+//   start L          the level at start-up
+//   plus L           after one '+' from there
+//   minus L          after one '-' from there
+//   floor L          where '-', pressed again and again, stops
+//   ceiling L        where '+' stops
+//   window W H       the window's size in pixels
+//   camera X Y Z     where the camera stands, from the view applyCamera sets
+//   view-angle DEG   the perspective's angle from the bottom of the window to its top
+//   point-size PX    the control points' size, as a frame sets it
+// It opens a window of the viewer's (on an X display): each key asks GLUT for a redraw, and the
+// camera, projection and point size are read back from OpenGL after the viewer's own calls.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "control_points.h"
+#include "glut_header.h"
+#include "lod_keys.h"
+#include "viewer_window.h"
+
+namespace {
+
+std::uint32_t afterKey(std::uint32_t from, unsigned char key) {
+  levelOfDetail = from;
+  onKeyboard(key, 0, 0);
+  return levelOfDetail;
+}
+
+void printKeys() {
+  const std::uint32_t start = levelOfDetail;
+  std::printf("start %u\nplus %u\nminus %u\n", start, afterKey(start, '+'), afterKey(start, '-'));
+  std::uint32_t level = start;
+  for (std::uint32_t lower = afterKey(level, '-'); lower != level; lower = afterKey(level, '-')) {
+    level = lower;
+  }
+  std::printf("floor %u\n", level);
+  const std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
+  std::printf("ceiling %u\n", afterKey(top, '+'));
+  levelOfDetail = start;
+}
+
+// The camera's place: the model-view matrix is a rotation R, then a move t, so the point it
+// takes to the origin is -Rᵀt.
+void printCamera() {
+  onReshape(windowWidth, windowHeight);
+  beginFrame();
+  std::array<GLdouble, 16> m{};  // column by column
+  glGetDoublev(GL_MODELVIEW_MATRIX, m.data());
+  std::array<double, 3> eye{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    eye[i] = -(m[4 * i] * m[12] + m[4 * i + 1] * m[13] + m[4 * i + 2] * m[14]);
+  }
+  std::printf("camera %.4g %.4g %.4g\n", eye[0], eye[1], eye[2]);
+  std::array<GLdouble, 16> p{};
+  glGetDoublev(GL_PROJECTION_MATRIX, p.data());
+  // The perspective's second diagonal entry is the cotangent of half the vertical angle.
+  std::printf("view-angle %.4g\n", 2 * std::atan(1 / p[5]) * 180 / std::acos(-1.0));
+  GLfloat size = 0;
+  glGetFloatv(GL_POINT_SIZE, &size);
+  std::printf("point-size %g\n", static_cast<double>(size));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  glutInit(&argc, argv);
+  glutInitDisplayMode(windowDisplayMode);
+  glutInitWindowSize(windowWidth, windowHeight);
+  glutCreateWindow(windowTitle);
+  printKeys();
+  std::printf("window %d %d\n", windowWidth, windowHeight);
+  printCamera();
+  return 0;
+}
