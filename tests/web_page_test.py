@@ -18,7 +18,8 @@ import time
 import urllib.request
 
 import pytest
-from browser import Page, contrast, differing_pixels, wait_until
+from browser import (Page, check_the_frames_at_levels_20_21_and_2, contrast, differing_pixels,
+                     wait_until)
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.interaction import POINTER_MOUSE, POINTER_TOUCH
@@ -52,13 +53,7 @@ def test_has_the_window_title_a_heading_and_a_named_640_by_480_canvas_with_the_f
 
 def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
     assert page.last_frame() == FRAME_AT_20
-    matches_desktop(page.save_frame, 20)
-    page.press("+")
-    assert page.curve_vertices() == 106
-    matches_desktop(page.save_frame, 21)
-    page.press(*["-"] * 30)
-    assert page.curve_vertices() == 11
-    matches_desktop(page.save_frame, 2)
+    check_the_frames_at_levels_20_21_and_2(page, matches_desktop)
 
 
 def test_keypad_keys_and_the_floor(page):

@@ -8,7 +8,7 @@ import subprocess
 
 import bspline_oracle as oracle
 import pytest
-from browser import wait_until
+from browser import check_the_frames_at_levels_20_21_and_2, wait_until
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
@@ -22,13 +22,7 @@ def page(webkit, viewer_url):
 
 
 def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
-    matches_desktop(page.save_frame, 20)
-    page.press("+")
-    assert page.curve_vertices() == 106
-    matches_desktop(page.save_frame, 21)
-    page.press(*["-"] * 19)
-    assert page.curve_vertices() == 11
-    matches_desktop(page.save_frame, 2)
+    check_the_frames_at_levels_20_21_and_2(page, matches_desktop)
 
 
 def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):

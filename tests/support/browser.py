@@ -148,6 +148,18 @@ class Page:
             "const e = document.activeElement; return e.id || e.tagName.toLowerCase();")
 
 
+def check_the_frames_at_levels_20_21_and_2(page, matches_desktop):
+    """The page's frames as it starts, after '+' and at the floor (pressed once past it): each
+    the desktop viewer's own, by matches_desktop (conftest.py); for any engine's Page."""
+    matches_desktop(page.save_frame, 20)
+    page.press("+")
+    assert page.curve_vertices() == 106
+    matches_desktop(page.save_frame, 21)
+    page.press(*["-"] * 20)
+    assert page.curve_vertices() == 11
+    matches_desktop(page.save_frame, 2)
+
+
 def wait_until(condition, what, seconds=10):
     """Waits until condition() is true; fails, saying what it waited for, after `seconds`."""
     deadline = time.monotonic() + seconds
