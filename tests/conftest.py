@@ -8,6 +8,7 @@ Set by scripts/test_web.sh:
   BSPLINE_LINUX_FRAMES a folder with level-20.png, level-21.png and level-2.png from the desktop
                        viewer under Xvfb"""
 import contextlib
+import json
 import os
 import pathlib
 import selectors
@@ -22,6 +23,31 @@ from firefox import Firefox  # noqa: E402
 from webkit import start_webkit  # noqa: E402
 
 REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
+# Each engine by its fixture's name, with the name the README gives it.
+ENGINES = {"chromium": "Chromium", "firefox": "Firefox", "webkit": "WebKitGTK"}
+
+
+def engines_of(item):
+    """The engines a test runs in: those whose fixture (chromium, launch_chromium, ...) it uses,
+    itself or through another fixture, or that it is given as its `browser` parameter."""
+    used = set(item.fixturenames)
+    chosen = item.callspec.params.get("browser") if hasattr(item, "callspec") else None
+    return [shown for engine, shown in ENGINES.items()
+            if {engine, "launch_" + engine} & used or chosen == engine]
+
+
+def pytest_addoption(parser):
+    parser.addoption("--what-is-tested", metavar="FILE",
+                     help="write each collected test's engines and markers to FILE, as JSON")
+
+
+def pytest_collection_finish(session):
+    path = session.config.getoption("--what-is-tested")
+    if path:
+        pathlib.Path(path).write_text(json.dumps([
+            {"test": item.nodeid, "engines": engines_of(item),
+             "markers": sorted({marker.name for marker in item.iter_markers()})}
+            for item in session.items]))
 
 
 @pytest.fixture(scope="session")

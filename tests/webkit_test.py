@@ -21,10 +21,14 @@ def page(webkit, viewer_url):
     return WebKitPage(webkit, viewer_url)
 
 
+@pytest.mark.frames
 def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
     check_the_frames_at_levels_20_21_and_2(page, matches_desktop)
 
 
+@pytest.mark.keys
+@pytest.mark.status
+@pytest.mark.floor
 def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):
     # (key, curve vertices after it, status after it)
     steps = [("+", 106, "Level 21: 106 vertices"), ("-", 101, "Level 20: 101 vertices"),
@@ -40,6 +44,8 @@ def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):
     assert page.status() == "Still " + FLOOR[0].lower() + FLOOR[1:]
 
 
+@pytest.mark.buttons
+@pytest.mark.status
 def test_buttons_do_what_the_keys_do(page):
     page.click("more")
     assert (page.curve_vertices(), page.status()) == (106, "Level 21: 106 vertices")
@@ -48,6 +54,7 @@ def test_buttons_do_what_the_keys_do(page):
     assert (page.curve_vertices(), page.status()) == (96, "Level 19: 96 vertices")
 
 
+@pytest.mark.keyboard_path
 def test_the_keyboard_path(page):
     for expected in ("more", "fewer", "fullscreen", "a"):
         page.type(Keys.TAB)
@@ -61,6 +68,7 @@ def test_the_keyboard_path(page):
                "the docs page after Enter on the link")
 
 
+@pytest.mark.file
 def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches_desktop):
     page = WebKitPage(webkit, viewer_file_url)
     matches_desktop(page.save_frame, 20)
@@ -68,6 +76,7 @@ def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches
     assert page.status() == "Level 21: 106 vertices"
 
 
+@pytest.mark.no_webgl
 def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_webkit, viewer_url):
     page = WebKitPage(launch_webkit(["--enable-webgl=false"]), viewer_url, draws=False)
     wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
@@ -76,6 +85,7 @@ def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_webkit, viewer_
     assert not page.driver.find_element(By.ID, "reload").is_displayed()
 
 
+@pytest.mark.live_figures
 def test_the_docs_page_s_live_figures_show_the_oracle_s_numbers(webkit, docs_url, tmp_path):
     webkit.get(docs_url)
     wait_until(lambda: webkit.find_element(By.ID, "level-text").text != "",
