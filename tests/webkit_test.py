@@ -3,6 +3,15 @@
 buttons, the status line down to the floor, the keyboard path, the page opened as a file and
 what it says without WebGL; and the docs page's live figures, their numbers against the oracle.
 
+Touch is not tested here, as WebKitWebDriver (WebKitGTK 2.50) sends none. Given W3C actions for
+a pointer of type "touch" (selenium's PointerInput with POINTER_TOUCH, or the raw actions with
+{"pointerType": "touch"}, one finger or two), it answers success but the page receives mouse
+events: pointerdown, pointermove and pointerup with pointerType "mouse", mousedown, mouseup and
+click, and no touchstart. The old touch commands (POST /session/ID/touch/click) answer 404
+"unknown command". MiniBrowser has no setting for touch, and under Xvfb the page sees no touch
+screen ('ontouchstart' in window is false, navigator.maxTouchPoints 0). Touch is tested in
+Chromium (web_page_test.py, docs_page_test.py) and Firefox (docs_playground_test.py).
+
 Run by scripts/test_web.sh with pytest; the fixtures are in conftest.py."""
 import subprocess
 
