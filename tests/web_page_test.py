@@ -18,12 +18,10 @@ import time
 import urllib.request
 
 import pytest
-from browser import (Page, check_the_frames_at_levels_20_21_and_2, contrast, differing_pixels,
+from browser import (Page, check_a_held_button_repeats_until_released,
+                     check_a_held_button_stops_once_the_pointer_leaves_it,
+                     check_the_frames_at_levels_20_21_and_2, contrast, differing_pixels,
                      wait_until)
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.interaction import POINTER_MOUSE, POINTER_TOUCH
-from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -36,10 +34,6 @@ def page(chromium, viewer_url):
     """The viewer's page, loaded afresh in Chromium, with its first frame drawn."""
     chromium.get_log("browser")  # what earlier tests left
     return Page(chromium, viewer_url)
-
-
-def level_of(status):
-    return int(status.split()[1].rstrip(":"))
 
 
 @pytest.mark.names
@@ -169,35 +163,13 @@ def test_buttons_do_what_the_keys_do_and_keep_the_focus(page):
 
 @pytest.mark.buttons
 def test_a_held_button_repeats(page):
-    button = page.driver.find_element(By.ID, "more")
-    ActionChains(page.driver).click_and_hold(button).pause(1.5).release().perform()
-    level = level_of(page.status())
-    assert level > 25, "about 15 repeats a second after the first 0.4 s"
-    time.sleep(0.3)
-    assert level_of(page.status()) == level, "it stops when released"
+    check_a_held_button_repeats_until_released(page)
 
 
 @pytest.mark.buttons
 @pytest.mark.parametrize("pointer", ["mouse", pytest.param("touch", marks=pytest.mark.touch)])
 def test_a_held_button_stops_once_the_pointer_leaves_it(page, pointer):
-    box = box_of(page, "more")
-    inside = (int(box["left"] + box["width"] / 2), int(box["top"] + box["height"] / 2))
-    outside = (inside[0], int(box["bottom"] + 150))
-    actions = ActionBuilder(page.driver, mouse=PointerInput(
-        POINTER_TOUCH if pointer == "touch" else POINTER_MOUSE, pointer))
-    actions.pointer_action.move_to_location(*inside).pointer_down().pause(0.8)
-    actions.pointer_action.move_to_location(*outside).pause(0.2)
-    actions.perform()
-    try:
-        level = level_of(page.status())
-        assert level > 21, "it repeated while held"
-        time.sleep(0.5)
-        assert level_of(page.status()) == level, f"the {pointer} left, and it went on"
-    finally:
-        release = ActionBuilder(page.driver, mouse=PointerInput(
-            POINTER_TOUCH if pointer == "touch" else POINTER_MOUSE, pointer))
-        release.pointer_action.pointer_up()
-        release.perform()
+    check_a_held_button_stops_once_the_pointer_leaves_it(page, pointer)
 
 
 @pytest.mark.keyboard_path

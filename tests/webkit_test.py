@@ -1,7 +1,8 @@
 """Both pages in WebKitGTK, Safari's engine, on the X display: the viewer's frames at levels 20,
 21 and 2 against the desktop viewer's own, the keys from the main keyboard and the keypad, the
-buttons, the status line down to the floor, the keyboard path, the page opened as a file and
-what it says without WebGL; and the docs page's live figures, their numbers against the oracle.
+buttons, pressed and held (and left while held), the status line down to the floor, the
+keyboard path, the page opened as a file and what it says without WebGL; and the docs page's
+live figures, their numbers against the oracle.
 
 Touch is not tested here, as WebKitWebDriver (WebKitGTK 2.50) sends none. Given W3C actions for
 a pointer of type "touch" (selenium's PointerInput with POINTER_TOUCH, or the raw actions with
@@ -17,7 +18,9 @@ import subprocess
 
 import bspline_oracle as oracle
 import pytest
-from browser import check_the_frames_at_levels_20_21_and_2, wait_until
+from browser import (check_a_held_button_repeats_until_released,
+                     check_a_held_button_stops_once_the_pointer_leaves_it,
+                     check_the_frames_at_levels_20_21_and_2, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
@@ -61,6 +64,17 @@ def test_buttons_do_what_the_keys_do(page):
     page.click("fewer")
     page.click("fewer")
     assert (page.curve_vertices(), page.status()) == (96, "Level 19: 96 vertices")
+
+
+@pytest.mark.buttons
+def test_a_held_button_repeats(page):
+    check_a_held_button_repeats_until_released(page)
+
+
+@pytest.mark.buttons
+def test_a_held_button_stops_once_the_mouse_leaves_it(page):
+    """By the mouse: WebKitWebDriver sends no touch (above)."""
+    check_a_held_button_stops_once_the_pointer_leaves_it(page, "mouse")
 
 
 @pytest.mark.keyboard_path
