@@ -11,6 +11,8 @@ import os
 import pytest
 from browser import Page, wait_until
 
+pytestmark = pytest.mark.axe
+
 
 @pytest.fixture(scope="session")
 def axe_source():

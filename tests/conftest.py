@@ -7,6 +7,8 @@ Set by scripts/test_web.sh:
   BSPLINE_WEB_SITE     the built site (build-web/site)
   BSPLINE_LINUX_FRAMES a folder with level-20.png, level-21.png and level-2.png from the desktop
                        viewer under Xvfb"""
+import contextlib
+import json
 import os
 import pathlib
 import selectors
@@ -21,6 +23,31 @@ from firefox import Firefox  # noqa: E402
 from webkit import start_webkit  # noqa: E402
 
 REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
+# Each engine by its fixture's name, with the name the README gives it.
+ENGINES = {"chromium": "Chromium", "firefox": "Firefox", "webkit": "WebKitGTK"}
+
+
+def engines_of(item):
+    """The engines a test runs in: those whose fixture (chromium, launch_chromium, ...) it uses,
+    itself or through another fixture, or that it is given as its `browser` parameter."""
+    used = set(item.fixturenames)
+    chosen = item.callspec.params.get("browser") if hasattr(item, "callspec") else None
+    return [shown for engine, shown in ENGINES.items()
+            if {engine, "launch_" + engine} & used or chosen == engine]
+
+
+def pytest_addoption(parser):
+    parser.addoption("--what-is-tested", metavar="FILE",
+                     help="write each collected test's engines and markers to FILE, as JSON")
+
+
+def pytest_collection_finish(session):
+    path = session.config.getoption("--what-is-tested")
+    if path:
+        pathlib.Path(path).write_text(json.dumps([
+            {"test": item.nodeid, "engines": engines_of(item),
+             "markers": sorted({marker.name for marker in item.iter_markers()})}
+            for item in session.items]))
 
 
 @pytest.fixture(scope="session")
@@ -69,46 +96,48 @@ def docs_file_url(site):
     return (site / "how-it-works.html").as_uri()
 
 
+@contextlib.contextmanager
+def started(start):
+    """launch(...) starts a browser with start(...) and returns it; every browser so started is
+    quit when the block ends."""
+    browsers = []
+
+    def launch(*arguments, **options):
+        browsers.append(start(*arguments, **options))
+        return browsers[-1]
+    try:
+        yield launch
+    finally:
+        for browser in browsers:
+            browser.quit()
+
+
 @pytest.fixture(scope="module")
 def chromium():
     """Headless Chromium at device scale 1, for the tests of one file."""
-    driver = start_chromium()
-    yield driver
-    driver.quit()
+    with started(start_chromium) as launch:
+        yield launch()
 
 
 @pytest.fixture
 def launch_chromium():
     """Starts a Chromium of the test's own (start_chromium's options), quit after the test."""
-    started = []
-
-    def launch(**options):
-        started.append(start_chromium(**options))
-        return started[-1]
-    yield launch
-    for driver in started:
-        driver.quit()
+    with started(start_chromium) as launch:
+        yield launch
 
 
 @pytest.fixture(scope="module")
 def firefox():
     """Firefox on the X display, for the tests of one file."""
-    browser = Firefox()
-    yield browser
-    browser.quit()
+    with started(Firefox) as launch:
+        yield launch()
 
 
 @pytest.fixture
 def launch_firefox():
     """Starts a Firefox of the test's own (with extra preferences), quit after the test."""
-    started = []
-
-    def launch(preferences=None):
-        started.append(Firefox(preferences))
-        return started[-1]
-    yield launch
-    for browser in started:
-        browser.quit()
+    with started(Firefox) as launch:
+        yield launch
 
 
 @pytest.fixture
@@ -135,19 +164,12 @@ def matches_desktop(tmp_path):
 @pytest.fixture(scope="module")
 def webkit():
     """WebKitGTK's MiniBrowser on the X display, for the tests of one file."""
-    driver = start_webkit()
-    yield driver
-    driver.quit()
+    with started(start_webkit) as launch:
+        yield launch()
 
 
 @pytest.fixture
 def launch_webkit():
     """Starts a MiniBrowser of the test's own (with extra settings), quit after the test."""
-    started = []
-
-    def launch(arguments=()):
-        started.append(start_webkit(arguments))
-        return started[-1]
-    yield launch
-    for driver in started:
-        driver.quit()
+    with started(start_webkit) as launch:
+        yield launch

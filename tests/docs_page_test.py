@@ -18,6 +18,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+pytestmark = pytest.mark.live_figures
 NAMES = ["P0", "P1", "P2", "P3"]
 
 
@@ -120,6 +121,7 @@ def test_sliders_answer_the_keyboard(docs):
     assert "L = 2: 11 vertices" in docs.element("level-text").text
 
 
+@pytest.mark.touch
 @pytest.mark.parametrize("slider_id, value_at_three_quarters", [("point-u", 3.75),
                                                                ("level-l", 30.5)])
 def test_sliders_answer_a_finger(docs, slider_id, value_at_three_quarters):
@@ -141,6 +143,7 @@ def test_sliders_answer_a_finger(docs, slider_id, value_at_three_quarters):
         assert "L = 31:" in docs.element("level-text").text
 
 
+@pytest.mark.phones
 def test_fits_a_phone_390_px_wide_and_leads_back_at_its_end(docs):
     driver = docs.driver
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
@@ -174,6 +177,7 @@ def test_fits_a_phone_390_px_wide_and_leads_back_at_its_end(docs):
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+@pytest.mark.names
 def test_a_screen_reader_hears_what_the_figures_show(docs):
     docs.open()
     point, level = docs.element("point-u"), docs.element("level-l")
@@ -192,7 +196,8 @@ def test_a_screen_reader_hears_what_the_figures_show(docs):
         "The four points this place averages, and their weights"
 
 
-@pytest.mark.parametrize("served", [True, False], ids=["served", "as a file"])
+@pytest.mark.parametrize("served", [pytest.param(True, id="served"),
+                                    pytest.param(False, id="as a file", marks=pytest.mark.file)])
 def test_works_as_a_file_and_loads_from_no_other_host(docs, docs_file_url, served):
     url = docs.url if served else docs_file_url
     docs.open(url)
@@ -213,6 +218,7 @@ def test_works_as_a_file_and_loads_from_no_other_host(docs, docs_file_url, serve
     assert [m["message"] for m in docs.driver.get_log("browser")] == []
 
 
+@pytest.mark.missing_file
 def test_says_in_the_page_when_webassembly_is_missing(docs):
     driver = docs.driver
     script = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",

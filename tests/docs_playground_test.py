@@ -13,6 +13,7 @@ import pytest
 import bspline_oracle as oracle
 from selenium.webdriver.remote.command import Command
 
+pytestmark = pytest.mark.live_figures
 FINE = 100  # the level the figure draws its curves at
 CLAMPINGS = ["end points repeated", "knots repeated", "nothing repeated"]
 ARROW = {"left": "\ue012", "up": "\ue013", "right": "\ue014", "down": "\ue015"}
@@ -184,7 +185,7 @@ def test_the_point_and_its_weights_over_moved_points(page):
     assert page.run("return document.getElementById('point-sum').textContent;") == "1.000"
 
 
-@pytest.mark.parametrize("kind", ["mouse", "touch"])
+@pytest.mark.parametrize("kind", ["mouse", pytest.param("touch", marks=pytest.mark.touch)])
 def test_a_point_dragged_by_mouse_and_by_finger_then_put_back(page, kind):
     original = points_of(drawn(page))
     start = handle_centre(page, 0)
@@ -245,9 +246,10 @@ def test_buffers_fit_the_css_size_times_the_ratio_on_every_resize(browser, docs_
         browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
-def test_labels_of_12_css_px_or_more_on_a_phone(browser, docs_url):
-    if browser.name != "chromium":
-        pytest.skip("a phone's screen is emulated in Chromium only")
+@pytest.mark.phones
+def test_labels_of_12_css_px_or_more_on_a_phone(chromium, docs_url):
+    """In Chromium, the one engine here that emulates a phone's screen."""
+    browser = InChromium(chromium)
     browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
     try:
@@ -267,6 +269,7 @@ def test_labels_of_12_css_px_or_more_on_a_phone(browser, docs_url):
         browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+@pytest.mark.names
 def test_one_main_landmark_and_scroll_regions_only_where_they_scroll(page):
     outside = page.run(
         "return [...document.body.children].filter(e => e.tagName !== 'MAIN' &&"

@@ -8,21 +8,20 @@ says it again at the floor; the keyboard path through the controls and the link;
 says without WebGL, without JavaScript, when the context is lost and comes back and when a file
 does not load, each offering only what helps; the page opened as a file; phone screens with
 touch; focus outlines; links and pictures that load, and a console that shows what the program
-writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path
-and the page opened as a file. WebKitGTK's are in webkit_test.py.
+writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path,
+the page opened as a file, a lost context and no WebGL. WebKitGTK's are in webkit_test.py.
+Each test names what it checks by its markers (pytest.ini).
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
 frames) are in conftest.py."""
-import os
 import time
 import urllib.request
 
 import pytest
-from browser import Page, contrast, differing_pixels, wait_until
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.interaction import POINTER_MOUSE, POINTER_TOUCH
-from selenium.webdriver.common.actions.pointer_input import PointerInput
+from browser import (Page, check_a_held_button_repeats_until_released,
+                     check_a_held_button_stops_once_the_pointer_leaves_it,
+                     check_the_frames_at_levels_20_21_and_2, contrast, differing_pixels,
+                     wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -37,10 +36,7 @@ def page(chromium, viewer_url):
     return Page(chromium, viewer_url)
 
 
-def level_of(status):
-    return int(status.split()[1].rstrip(":"))
-
-
+@pytest.mark.names
 def test_has_the_window_title_a_heading_and_a_named_640_by_480_canvas_with_the_focus(page):
     assert page.driver.title == TITLE
     assert page.driver.find_element(By.CSS_SELECTOR, "main h1").text == TITLE
@@ -50,17 +46,14 @@ def test_has_the_window_title_a_heading_and_a_named_640_by_480_canvas_with_the_f
     assert page.canvas.aria_role in ("img", "image")  # Chromium says "image"
 
 
+@pytest.mark.frames
 def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
     assert page.last_frame() == FRAME_AT_20
-    matches_desktop(page.save_frame, 20)
-    page.press("+")
-    assert page.curve_vertices() == 106
-    matches_desktop(page.save_frame, 21)
-    page.press(*["-"] * 30)
-    assert page.curve_vertices() == 11
-    matches_desktop(page.save_frame, 2)
+    check_the_frames_at_levels_20_21_and_2(page, matches_desktop)
 
 
+@pytest.mark.keys
+@pytest.mark.floor
 def test_keypad_keys_and_the_floor(page):
     page.press(Keys.ADD)
     assert page.curve_vertices() == 106
@@ -74,6 +67,7 @@ def test_keypad_keys_and_the_floor(page):
     assert page.curve_vertices() == 16
 
 
+@pytest.mark.layouts
 @pytest.mark.parametrize("key, code, key_code, shift, vertices", [
     pytest.param("+", "Equal", 187, True, 106, id="'+' with Shift, US layout"),
     pytest.param("+", "BracketRight", 187, False, 106, id="'+' without Shift, German layout"),
@@ -88,6 +82,7 @@ def test_keys_count_by_the_character_typed(page, key, code, key_code, shift, ver
     assert page.curve_vertices() == vertices
 
 
+@pytest.mark.keys
 @pytest.mark.parametrize("key", ["=", "x", Keys.ESCAPE, Keys.ENTER],
                          ids=["=", "x", "Escape", "Enter"])
 def test_other_keys_redraw_the_same_frame(page, key, tmp_path):
@@ -99,6 +94,8 @@ def test_other_keys_redraw_the_same_frame(page, key, tmp_path):
     assert differing_pixels(before, after, fuzz="0%") == 0
 
 
+@pytest.mark.status
+@pytest.mark.floor
 def test_status_says_the_level_after_keys_and_buttons_down_to_the_floor(page):
     assert page.status() == "Level 20: 101 vertices"
     # (what, how, status after it)
@@ -120,6 +117,8 @@ def test_status_says_the_level_after_keys_and_buttons_down_to_the_floor(page):
     assert status.aria_role == "status"
 
 
+@pytest.mark.status
+@pytest.mark.floor
 def test_each_minus_at_the_floor_changes_the_status_so_that_it_is_read_out(page):
     page.press(*["-"] * 18)
     said = [page.script("return document.getElementById('status').textContent;")]
@@ -131,6 +130,7 @@ def test_each_minus_at_the_floor_changes_the_status_so_that_it_is_read_out(page)
         assert said[-1] != said[-2], "the same text is not read out again"
 
 
+@pytest.mark.layouts
 @pytest.mark.parametrize("held", ["Control", "Alt", "Meta"])
 @pytest.mark.parametrize("key, code, key_code", [("+", "Equal", 187), ("-", "Minus", 189)],
                          ids=["+", "-"])
@@ -149,6 +149,7 @@ def test_plus_and_minus_with_ctrl_alt_or_meta_are_left_to_the_browser(page, held
     assert page.script("return window.blocked;") == []
 
 
+@pytest.mark.buttons
 def test_buttons_do_what_the_keys_do_and_keep_the_focus(page):
     page.click("more")
     assert page.curve_vertices() == 106
@@ -160,37 +161,18 @@ def test_buttons_do_what_the_keys_do_and_keep_the_focus(page):
     assert page.curve_vertices() == 101
 
 
+@pytest.mark.buttons
 def test_a_held_button_repeats(page):
-    button = page.driver.find_element(By.ID, "more")
-    ActionChains(page.driver).click_and_hold(button).pause(1.5).release().perform()
-    level = level_of(page.status())
-    assert level > 25, "about 15 repeats a second after the first 0.4 s"
-    time.sleep(0.3)
-    assert level_of(page.status()) == level, "it stops when released"
+    check_a_held_button_repeats_until_released(page)
 
 
-@pytest.mark.parametrize("pointer", ["mouse", "touch"])
+@pytest.mark.buttons
+@pytest.mark.parametrize("pointer", ["mouse", pytest.param("touch", marks=pytest.mark.touch)])
 def test_a_held_button_stops_once_the_pointer_leaves_it(page, pointer):
-    box = box_of(page, "more")
-    inside = (int(box["left"] + box["width"] / 2), int(box["top"] + box["height"] / 2))
-    outside = (inside[0], int(box["bottom"] + 150))
-    actions = ActionBuilder(page.driver, mouse=PointerInput(
-        POINTER_TOUCH if pointer == "touch" else POINTER_MOUSE, pointer))
-    actions.pointer_action.move_to_location(*inside).pointer_down().pause(0.8)
-    actions.pointer_action.move_to_location(*outside).pause(0.2)
-    actions.perform()
-    try:
-        level = level_of(page.status())
-        assert level > 21, "it repeated while held"
-        time.sleep(0.5)
-        assert level_of(page.status()) == level, f"the {pointer} left, and it went on"
-    finally:
-        release = ActionBuilder(page.driver, mouse=PointerInput(
-            POINTER_TOUCH if pointer == "touch" else POINTER_MOUSE, pointer))
-        release.pointer_action.pointer_up()
-        release.perform()
+    check_a_held_button_stops_once_the_pointer_leaves_it(page, pointer)
 
 
+@pytest.mark.keyboard_path
 def test_tab_and_shift_tab_move_through_every_control_and_the_link(page):
     page.script("window.blocked = []; window.addEventListener('keydown', e => "
                 "{ if (e.defaultPrevented) window.blocked.push(e.key); });")
@@ -204,6 +186,7 @@ def test_tab_and_shift_tab_move_through_every_control_and_the_link(page):
     assert page.script("return window.blocked;") == []
 
 
+@pytest.mark.keyboard_path
 def test_space_and_enter_press_a_focused_button_and_the_level_keys_work_anywhere(page):
     page.type(Keys.TAB)
     page.press(Keys.SPACE)
@@ -217,6 +200,7 @@ def test_space_and_enter_press_a_focused_button_and_the_level_keys_work_anywhere
     assert page.status() == "Level 19: 96 vertices"
 
 
+@pytest.mark.keyboard_path
 def test_enter_follows_the_link(page):
     page.type(*[Keys.TAB] * 4)
     page.type(Keys.ENTER)
@@ -224,6 +208,7 @@ def test_enter_follows_the_link(page):
                "the docs page after Enter on the link")
 
 
+@pytest.mark.full_screen
 def test_full_screen_draws_at_the_screen_size_and_back(page):
     page.click("fullscreen")
     wait_until(lambda: page.script("return document.fullscreenElement === canvas;"),
@@ -247,6 +232,7 @@ def tab_to(page, element, most=10):
                          f"the focus is on {page.focused()}")
 
 
+@pytest.mark.keyboard_path
 @pytest.mark.parametrize("element", ["canvas", "more", "a"])
 def test_focus_outlines_stand_out_at_3_to_1(page, element):
     background = page.script("return getComputedStyle(document.body).backgroundColor;")
@@ -259,12 +245,14 @@ def test_focus_outlines_stand_out_at_3_to_1(page, element):
     assert contrast(outline[1], background) >= 3.0
 
 
+@pytest.mark.console
 def test_console_stays_silent(page):
     page.press("+", "-", "x")
     page.click("more")
     assert page.console() == []
 
 
+@pytest.mark.console
 def test_what_the_program_writes_reaches_the_console(page):
     # The program writes through the two functions the page hands it.
     page.script("Module.print('written to stdout'); Module.printErr('written to stderr');")
@@ -273,6 +261,7 @@ def test_what_the_program_writes_reaches_the_console(page):
     assert "written to stderr" in console
 
 
+@pytest.mark.lost_context
 def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
     page.script("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
                 "window.loseContext.loseContext();")
@@ -302,6 +291,7 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
     wait_until(drawn_again, "a frame after the reload")
 
 
+@pytest.mark.missing_file
 @pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
 def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromium, viewer_url,
                                                                          missing):
@@ -324,6 +314,7 @@ def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromiu
         chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
 
 
+@pytest.mark.links
 @pytest.mark.parametrize("path", ["index.html", "how-it-works.html"])
 def test_links_the_icon_and_the_pictures_load(chromium, server, path):
     chromium.get(server + path)
@@ -351,6 +342,8 @@ def test_links_the_icon_and_the_pictures_load(chromium, server, path):
             "the explanation shows its figures"
 
 
+@pytest.mark.phones
+@pytest.mark.touch
 @pytest.mark.parametrize("width, height", [(390, 844), (844, 390)],
                          ids=["portrait", "landscape"])
 def test_phone_screens_with_touch(chromium, viewer_url, width, height):
@@ -437,6 +430,7 @@ def touch_button(page, button):
     page.wait_for_frames(1, since=drawn)
 
 
+@pytest.mark.device_scales
 @pytest.mark.parametrize("scale", [2, 3])
 def test_on_a_sharp_screen_draws_the_linux_frame_with_each_pixel_a_square(
         launch_chromium, viewer_url, matches_desktop, scale):
@@ -448,6 +442,7 @@ def test_on_a_sharp_screen_draws_the_linux_frame_with_each_pixel_a_square(
     matches_desktop(page.save_frame, 21, scale)
 
 
+@pytest.mark.no_webgl
 @pytest.mark.parametrize("flag", ["--disable-webgl", "--disable-3d-apis"])
 def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_chromium, viewer_url, flag):
     page = Page(launch_chromium(flags=[flag]), viewer_url, draws=False)
@@ -460,6 +455,7 @@ def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_chromium, viewe
     assert [m for m in page.console() if "favicon" not in m] == []
 
 
+@pytest.mark.no_javascript
 def test_without_javascript_says_that_the_page_needs_it(launch_chromium, viewer_url):
     driver = launch_chromium(prefs={"profile.managed_default_content_settings.javascript": 2})
     driver.get(viewer_url)
@@ -468,6 +464,7 @@ def test_without_javascript_says_that_the_page_needs_it(launch_chromium, viewer_
         assert not driver.find_element(By.ID, element).is_displayed(), element
 
 
+@pytest.mark.file
 def test_opened_as_a_file_draws_the_linux_frame(chromium, viewer_file_url, matches_desktop):
     page = Page(chromium, viewer_file_url)
     assert page.last_frame() == FRAME_AT_20
@@ -482,10 +479,13 @@ def in_firefox(firefox, viewer_url):
     return firefox
 
 
+@pytest.mark.frames
 def test_in_firefox_draws_the_linux_frame(in_firefox, matches_desktop):
     matches_desktop(in_firefox.save_canvas, 20)
 
 
+@pytest.mark.keys
+@pytest.mark.floor
 def test_in_firefox_keys_from_the_main_keyboard_and_the_keypad(in_firefox):
     steps = [("+", 106), ("-", 101), ("-", 96), (Keys.ADD, 101), (Keys.SUBTRACT, 96),
              ("=", 96), ("x", 96)]
@@ -497,6 +497,7 @@ def test_in_firefox_keys_from_the_main_keyboard_and_the_keypad(in_firefox):
     assert in_firefox.status() == "Still level 2: 11 vertices, the fewest ('-' goes no lower)"
 
 
+@pytest.mark.keyboard_path
 def test_in_firefox_the_keyboard_path(in_firefox):
     for expected in ("more", "fewer", "fullscreen", "a"):
         in_firefox.type(Keys.TAB)
@@ -512,6 +513,7 @@ def test_in_firefox_the_keyboard_path(in_firefox):
         "the docs page after Enter on the link")
 
 
+@pytest.mark.lost_context
 def test_in_firefox_a_lost_context_says_so_and_its_return_offers_a_reload(in_firefox):
     in_firefox.execute("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
                        "window.loseContext.loseContext(); return true;")
@@ -524,6 +526,7 @@ def test_in_firefox_a_lost_context_says_so_and_its_return_offers_a_reload(in_fir
     assert not in_firefox.execute("return document.getElementById('reload').hidden;")
 
 
+@pytest.mark.file
 def test_in_firefox_opened_as_a_file_draws_the_linux_frame(firefox, viewer_file_url,
                                                           matches_desktop):
     firefox.open(viewer_file_url)
@@ -531,6 +534,7 @@ def test_in_firefox_opened_as_a_file_draws_the_linux_frame(firefox, viewer_file_
     assert firefox.press("+") == 106
 
 
+@pytest.mark.no_webgl
 def test_in_firefox_without_webgl_says_what_is_wrong_and_what_to_try(launch_firefox, viewer_url):
     firefox = launch_firefox({"webgl.disabled": True})
     firefox.call("WebDriver:Navigate", {"url": viewer_url})

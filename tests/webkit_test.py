@@ -1,14 +1,26 @@
 """Both pages in WebKitGTK, Safari's engine, on the X display: the viewer's frames at levels 20,
 21 and 2 against the desktop viewer's own, the keys from the main keyboard and the keypad, the
-buttons, the status line down to the floor, the keyboard path, the page opened as a file and
-what it says without WebGL; and the docs page's live figures, their numbers against the oracle.
+buttons, pressed and held (and left while held), the status line down to the floor, the
+keyboard path, the page opened as a file and what it says without WebGL; and the docs page's
+live figures, their numbers against the oracle.
+
+Touch is not tested here, as WebKitWebDriver (WebKitGTK 2.50) sends none. Given W3C actions for
+a pointer of type "touch" (selenium's PointerInput with POINTER_TOUCH, or the raw actions with
+{"pointerType": "touch"}, one finger or two), it answers success but the page receives mouse
+events: pointerdown, pointermove and pointerup with pointerType "mouse", mousedown, mouseup and
+click, and no touchstart. The old touch commands (POST /session/ID/touch/click) answer 404
+"unknown command". MiniBrowser has no setting for touch, and under Xvfb the page sees no touch
+screen ('ontouchstart' in window is false, navigator.maxTouchPoints 0). Touch is tested in
+Chromium (web_page_test.py, docs_page_test.py) and Firefox (docs_playground_test.py).
 
 Run by scripts/test_web.sh with pytest; the fixtures are in conftest.py."""
 import subprocess
 
 import bspline_oracle as oracle
 import pytest
-from browser import wait_until
+from browser import (check_a_held_button_repeats_until_released,
+                     check_a_held_button_stops_once_the_pointer_leaves_it,
+                     check_the_frames_at_levels_20_21_and_2, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
@@ -21,16 +33,14 @@ def page(webkit, viewer_url):
     return WebKitPage(webkit, viewer_url)
 
 
+@pytest.mark.frames
 def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
-    matches_desktop(page.save_frame, 20)
-    page.press("+")
-    assert page.curve_vertices() == 106
-    matches_desktop(page.save_frame, 21)
-    page.press(*["-"] * 19)
-    assert page.curve_vertices() == 11
-    matches_desktop(page.save_frame, 2)
+    check_the_frames_at_levels_20_21_and_2(page, matches_desktop)
 
 
+@pytest.mark.keys
+@pytest.mark.status
+@pytest.mark.floor
 def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):
     # (key, curve vertices after it, status after it)
     steps = [("+", 106, "Level 21: 106 vertices"), ("-", 101, "Level 20: 101 vertices"),
@@ -46,6 +56,8 @@ def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):
     assert page.status() == "Still " + FLOOR[0].lower() + FLOOR[1:]
 
 
+@pytest.mark.buttons
+@pytest.mark.status
 def test_buttons_do_what_the_keys_do(page):
     page.click("more")
     assert (page.curve_vertices(), page.status()) == (106, "Level 21: 106 vertices")
@@ -54,6 +66,18 @@ def test_buttons_do_what_the_keys_do(page):
     assert (page.curve_vertices(), page.status()) == (96, "Level 19: 96 vertices")
 
 
+@pytest.mark.buttons
+def test_a_held_button_repeats(page):
+    check_a_held_button_repeats_until_released(page)
+
+
+@pytest.mark.buttons
+def test_a_held_button_stops_once_the_mouse_leaves_it(page):
+    """By the mouse: WebKitWebDriver sends no touch (above)."""
+    check_a_held_button_stops_once_the_pointer_leaves_it(page, "mouse")
+
+
+@pytest.mark.keyboard_path
 def test_the_keyboard_path(page):
     for expected in ("more", "fewer", "fullscreen", "a"):
         page.type(Keys.TAB)
@@ -67,6 +91,7 @@ def test_the_keyboard_path(page):
                "the docs page after Enter on the link")
 
 
+@pytest.mark.file
 def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches_desktop):
     page = WebKitPage(webkit, viewer_file_url)
     matches_desktop(page.save_frame, 20)
@@ -74,6 +99,7 @@ def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches
     assert page.status() == "Level 21: 106 vertices"
 
 
+@pytest.mark.no_webgl
 def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_webkit, viewer_url):
     page = WebKitPage(launch_webkit(["--enable-webgl=false"]), viewer_url, draws=False)
     wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
@@ -82,6 +108,7 @@ def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_webkit, viewer_
     assert not page.driver.find_element(By.ID, "reload").is_displayed()
 
 
+@pytest.mark.live_figures
 def test_the_docs_page_s_live_figures_show_the_oracle_s_numbers(webkit, docs_url, tmp_path):
     webkit.get(docs_url)
     wait_until(lambda: webkit.find_element(By.ID, "level-text").text != "",

@@ -7,6 +7,9 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.interaction import POINTER_MOUSE, POINTER_TOUCH
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 
 # Counts every draw call WebGL receives, as (mode, vertex count); Chromium runs it before the
@@ -146,6 +149,57 @@ class Page:
         """The id of the element that has the focus, or its tag name when it has no id."""
         return self.driver.execute_script(
             "const e = document.activeElement; return e.id || e.tagName.toLowerCase();")
+
+
+def check_the_frames_at_levels_20_21_and_2(page, matches_desktop):
+    """The page's frames as it starts, after '+' and at the floor (pressed once past it): each
+    the desktop viewer's own, by matches_desktop (conftest.py); for any engine's Page."""
+    matches_desktop(page.save_frame, 20)
+    page.press("+")
+    assert page.curve_vertices() == 106
+    matches_desktop(page.save_frame, 21)
+    page.press(*["-"] * 20)
+    assert page.curve_vertices() == 11
+    matches_desktop(page.save_frame, 2)
+
+
+def level_of(status):
+    """The level a status line gives: 20 for "Level 20: 101 vertices"."""
+    return int(status.split()[1].rstrip(":"))
+
+
+def check_a_held_button_repeats_until_released(page):
+    """'+' held 1.5 s by the mouse repeats; released, it stops."""
+    button = page.driver.find_element(By.ID, "more")
+    ActionChains(page.driver).click_and_hold(button).pause(1.5).release().perform()
+    level = level_of(page.status())
+    assert level > 25, "about 15 repeats a second after the first 0.4 s"
+    time.sleep(0.3)
+    assert level_of(page.status()) == level, "it stops when released"
+
+
+def check_a_held_button_stops_once_the_pointer_leaves_it(page, pointer):
+    """'+' held by a `pointer` ("mouse" or "touch") repeats, and stops once the pointer slides
+    off it, still down."""
+    def held_by():
+        return ActionBuilder(page.driver, mouse=PointerInput(
+            POINTER_TOUCH if pointer == "touch" else POINTER_MOUSE, pointer))
+    box = page.script("return document.getElementById('more').getBoundingClientRect().toJSON();")
+    inside = (int(box["left"] + box["width"] / 2), int(box["top"] + box["height"] / 2))
+    outside = (inside[0], int(box["bottom"] + 150))
+    actions = held_by()
+    actions.pointer_action.move_to_location(*inside).pointer_down().pause(0.8)
+    actions.pointer_action.move_to_location(*outside).pause(0.2)
+    actions.perform()
+    try:
+        level = level_of(page.status())
+        assert level > 21, "it repeated while held"
+        time.sleep(0.5)
+        assert level_of(page.status()) == level, f"the {pointer} left, and it went on"
+    finally:
+        release = held_by()
+        release.pointer_action.pointer_up()
+        release.perform()
 
 
 def wait_until(condition, what, seconds=10):
