@@ -112,6 +112,7 @@ $curve_data knots 1100 >"$data/knots.dat"
 $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
 $curve_data join 200 >"$data/join.dat"
+$curve_data joingap 3 >"$data/joingap.dat"
 $curve_data facts >"$data/facts.txt"
 # Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone
 # (docs/figures/terminal.gp, which adds each picture's smallest text size to text-sizes.txt).
