@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes docs/how-it-works.md from docs/how-it-works.md.in, with each {{name}} replaced by the
 number the program computed for it, read from what curve_data printed into the figures' data
-folder (facts.txt, error.dat, average.dat, compare.dat). So the page's numbers are written once,
-by the program, and CI compares the page with what this writes, as it does the figures' data.
+folder (facts.txt, error.dat, average.dat, compare.dat, curve.dat, joingap.dat). So the page's
+numbers are written once, by the program, and CI compares the page with what this writes, as it does the figures' data.
 Usage: fill_numbers.py TEMPLATE DATA_DIR OUTPUT
 Run by scripts/figures.sh."""
 import fractions
+import math
 import os
 import re
 import sys
@@ -37,6 +38,11 @@ def exact(value):
 with open(os.path.join(data, "compare.dat"), encoding="utf-8") as f:
     textbook = float(f.read().split()[-1])
 
+# Segment 1 at the start-up level, t = 0 .. 1: how far its first and last tenth of t carry it.
+first_segment = [[float(v) for v in row] for row in lines("curve.dat")]
+tenth = (len(first_segment) - 1) // 10
+joins = [(h, float(distance)) for h, distance in lines("joingap.dat")]
+
 numbers = {
     "lengths": ", ".join(lengths[:-1]) + " and " + lengths[-1],
     "z lowest": exact(facts["z"][0]),
@@ -47,6 +53,20 @@ numbers = {
     "level before it": str(below - 1),
     "gap before it": f"{gaps[below - 1]:.3f}",
     "gap there": f"{gaps[below]:.3f}",
+    "join step 1": joins[0][0],
+    "join step 2": joins[1][0],
+    "join step 3": joins[2][0],
+    "join distance 1": f"{joins[0][1]:.3g}",
+    "join distance 2": f"{joins[1][1]:.3g}",
+    "join distance 3": f"{joins[2][1]:.3g}",
+    "join ratio 1": f"{joins[0][1] / joins[1][1]:.1f}",
+    "join ratio 2": f"{joins[1][1] / joins[2][1]:.1f}",
+    "segment 1 first tenth": f"{math.dist(first_segment[0], first_segment[tenth]):.4f}",
+    "segment 1 last tenth": f"{math.dist(first_segment[-1 - tenth], first_segment[-1]):.3f}",
+    "gap 5 predicted from 2": f"{gaps[2] * (2 / 5) ** 2:.3f}",
+    "gap 10 to 4 places": f"{gaps[10]:.4f}",
+    "gap 20 predicted from 10": f"{gaps[10] * (10 / 20) ** 2:.4f}",
+    "gap 20 to 4 places": f"{gaps[20]:.4f}",
 }
 numbers.update({f"length {i + 1}": length for i, length in enumerate(lengths)})
 numbers.update({f"vertices {level}": count for level, count in vertices.items()})
