@@ -205,8 +205,8 @@ void printJoinGaps(int count) {
   for (int j = 0; j < count; ++j, h /= 2) {
     const Point3 carried = segmentPoint(controlPointAt(-1), controlPointAt(0), controlPointAt(1),
                                         controlPointAt(2), 1 + h);
-    const Point3 next = segmentPoint(controlPointAt(0), controlPointAt(1), controlPointAt(2),
-                                     controlPointAt(3), h);
+    const Point3 next =
+        segmentPoint(controlPointAt(0), controlPointAt(1), controlPointAt(2), controlPointAt(3), h);
     std::printf("%g %.6f\n", h, distance(carried, next));
   }
 }
