@@ -116,6 +116,7 @@ $curve_data knots 1100 >"$data/knots.dat"
 $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
 $curve_data join 200 >"$data/join.dat"
+$curve_data joingap 3 >"$data/joingap.dat"
 $curve_data facts >"$data/facts.txt"
 cp "$work/viewer-facts.txt" "$data/viewer-facts.txt"
 # Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone
@@ -129,12 +130,15 @@ for name in weights influence compare knots join; do
   plot "$name" "data='$data/$name.dat'"
 done
 plot segments "data='$data/curve.dat'"
-plot error "data='$data/error.dat'; gap='$data/gap.dat'"
+# The gap a question on the page asks the reader to get below: the error plot marks it, and the
+# primer's answer is filled in from it.
+asked_gap=0.01
+plot error "data='$data/error.dat'; gap='$data/gap.dat'; threshold=$asked_gap"
 plot average "avg='$data/average.dat'; data='$data/curve.dat'"
 # The primer, its numbers filled in from the same data; beside the figures when they go elsewhere.
 page=docs/how-it-works.md
 [ "$out" = docs/figures ] || page="$out/how-it-works.md"
-python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page"
+python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page" "$asked_gap"
 echo "wrote $page"
 # The plots and labelled frames near-lossless: a pixel off by at most a few levels, and only
 # where the colour already changes (the antialiased edges), which no eye sees, for a phone's

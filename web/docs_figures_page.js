@@ -9,9 +9,11 @@
 (function () {
   const names = ["P0", "P1", "P2", "P3"];
   const slots = ["A", "B", "C", "D"];
-  const colours = { polygon: "#7a7a7a", curve: "#1f9e3a", faint: "#a8d8b0",
-                    pieces: "#d55e00", point: "#000000", weight: "#0072b2",
-                    hull: "#ececec" };
+  // The chords, the textbook's curve and the one with nothing repeated in the colours the
+  // static pictures give them; moved segments pink, which no static picture uses.
+  const colours = { polygon: "#7a7a7a", curve: "#1f9e3a", faint: "#a8d8b0", moved: "#cc79a7",
+                    chords: "#0072b2", textbook: "#d55e00", plain: "#0072b2", point: "#000000",
+                    weight: "#0072b2", hull: "#ececec" };
   // The part of the x-y plane the figures show, in world units: the four points and a margin.
   const view = { left: -12, right: 12, bottom: -1.5, top: 11.5 };
 
@@ -146,6 +148,7 @@
   const step = 0.5; // how far an arrow key moves a point, in world units (Shift: four times)
   const clampings = ["end points repeated", "knots repeated", "nothing repeated"];
   const clampingStyles = [[], [2, 4], [10, 4, 2, 4]];
+  const clampingColours = [colours.curve, colours.textbook, colours.plain];
 
   function figureCurve(module, clamping) {
     const count = module._sampleFigure(fine, clamping);
@@ -191,7 +194,7 @@
       // The other two clampings thin, in their own dashes, over the same points.
       for (let c = 0; c < 3; ++c) {
         if (c !== clamping) {
-          strokePolyline(canvas, curves[c], 0, curves[c].length / 3 - 1, colours.polygon, 1,
+          strokePolyline(canvas, curves[c], 0, curves[c].length / 3 - 1, clampingColours[c], 1,
                          clampingStyles[c]);
         }
       }
@@ -200,14 +203,14 @@
           const first = (s - 1) * fine, last = s * fine;
           if (changed.includes(s)) {
             strokePolyline(canvas, fixed, first, last, colours.faint, 2, [3, 3]);
-            strokePolyline(canvas, curve, first, last, colours.pieces, 2.5);
+            strokePolyline(canvas, curve, first, last, colours.moved, 2.5);
           } else {
             strokePolyline(canvas, curve, first, last, colours.faint, 2.5);
           }
         }
         strokePolyline(canvas, curve, (segment - 1) * fine, segment * fine, colours.curve, 4);
       } else {
-        strokePolyline(canvas, curves[clamping], 0, fine, colours.curve, 4,
+        strokePolyline(canvas, curves[clamping], 0, fine, clampingColours[clamping], 4,
                        clampingStyles[clamping]);
       }
       let sum = 0;
@@ -322,9 +325,9 @@
       canvas.clear();
       controlPolygon(module, canvas, (k, axis) => module._controlPointCoordinate(k, axis));
       strokePolyline(canvas, curve, 0, 5 * fine, colours.faint, 5);
-      strokePolyline(canvas, pieces, 0, count - 1, colours.pieces, 1.5);
+      strokePolyline(canvas, pieces, 0, count - 1, colours.chords, 1.5);
       for (let i = 0; i < count; ++i) {
-        disc(canvas, pieces[3 * i], pieces[3 * i + 1], 2.5, colours.pieces, true);
+        disc(canvas, pieces[3 * i], pieces[3 * i + 1], 2.5, colours.chords, true);
       }
       const words = "L = " + level + ": " + count + " vertices; the largest gap between the " +
         "straight pieces and the curve is " + gap.toFixed(4) + " units.";

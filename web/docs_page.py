@@ -36,11 +36,11 @@ LIVE = {
 <p id="point-moved" class="moved" aria-live="polite"></p>
 <fieldset class="clamping"><legend>How the curve reaches its ends</legend>
 <label><input type="radio" name="point-clamping" value="0" checked> end points repeated (this
-program: solid)</label>
+program: green, solid)</label>
 <label><input type="radio" name="point-clamping" value="1"> knots repeated (the textbook's:
-dashed)</label>
+orange, dashed)</label>
 <label><input type="radio" name="point-clamping" value="2"> nothing repeated
-(dash-dot)</label>
+(blue, dash-dot)</label>
 </fieldset>
 <button type="button" id="point-reset">Put the points back</button>
 <label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to 5 (P3)</label>
@@ -60,12 +60,12 @@ dashed)</label>
 </table>
 <figcaption>Drag a point, or focus it (Tab: a black ring) and use the arrow keys (with Shift,
 further): only
-the segments that read it move, drawn orange, where they were dotted; the others stay pale green
+the segments that read it move, drawn pink, their old places dotted; the others stay pale green
 in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
 End. The thick green piece is the segment the place is in; the circles around its points grow
 with their weights. The grey shape is the points' convex hull, seen from the front: drag them
 where you like, the curve stays inside it. The switch draws the same points with the ends reached another way; the
-other two ways stay thin and grey.</figcaption>
+other two ways stay thin, in their own colours.</figcaption>
 </figure>""",
     "level": STATUS + """
 <figure class="live" id="live-level" hidden>
@@ -75,7 +75,7 @@ other two ways stay thin and grey.</figcaption>
 <input type="range" id="level-l" min="2" max="40" step="1" value="5"
   aria-describedby="level-text">
 <p id="level-text" aria-live="polite"></p>
-<figcaption>The pale wide line is the curve; the thin orange one is what the viewer draws at L,
+<figcaption>The pale wide line is the curve; the thin blue one is what the viewer draws at L,
 its vertices dotted. Use the slider as above.</figcaption>
 </figure>""",
 }

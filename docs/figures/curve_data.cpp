@@ -20,6 +20,9 @@
 //                              1, segment 3 from 0 to 1/2, then each one's own formula carried
 //                              on past the join (segment 2 to t = 3/2, segment 3 back to -1/2),
 //                              then the join itself
+//   curve_data joingap COUNT   h, then the distance between segment 2's formula at t = 1 + h
+//                              and segment 3 at t = h (the same place past the join), for
+//                              h = 0.4 halved COUNT - 1 times
 //   curve_data facts           the numbers the text quotes: segment lengths, z range, vertex
 //                              counts, the control points, which points each segment reads,
 //                              the knots, the weights' values, slopes and bends at t = 0 and
@@ -210,6 +213,20 @@ void printJoin(int steps) {
   printPoint(segment(0, 0.0f));
 }
 
+// Past the join the two formulas part only as fast as their cubic terms differ, h^3: halving h
+// makes the gap eight times smaller, which shows that place, direction and bend all match.
+void printJoinGaps(int count) {
+  std::printf("# h distance\n");
+  float h = 0.4f;
+  for (int j = 0; j < count; ++j, h /= 2) {
+    const Point3 carried = segmentPoint(controlPointAt(-1), controlPointAt(0), controlPointAt(1),
+                                        controlPointAt(2), 1 + h);
+    const Point3 next =
+        segmentPoint(controlPointAt(0), controlPointAt(1), controlPointAt(2), controlPointAt(3), h);
+    std::printf("%g %.6f\n", h, distance(carried, next));
+  }
+}
+
 // The knot vector is the integers; point k of the eight-point sequence weighs, at u, what
 // segment floor(u) gives the slot k - floor(u), if that slot is one of its four.
 void printKnots(int steps) {
@@ -362,13 +379,15 @@ int main(int argc, char** argv) {
     printGap(static_cast<std::uint32_t>(count));
   } else if (argc == 3 && std::strcmp(argv[1], "join") == 0 && count >= 1) {
     printJoin(static_cast<int>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "joingap") == 0 && count >= 1 && count <= 10) {
+    printJoinGaps(static_cast<int>(count));
   } else if (argc == 2 && std::strcmp(argv[1], "facts") == 0) {
     printFacts();
   } else {
     std::fprintf(stderr,
                  "usage: %s weights STEPS | influence STEPS | curve LEVEL (2 to 100000) | "
-                 "average U | compare STEPS | knots STEPS | join STEPS | error LEVEL | gap LEVEL | "
-                 "facts\n",
+                 "average U | compare STEPS | knots STEPS | join STEPS | joingap COUNT (1 to 10) | "
+                 "error LEVEL | gap LEVEL | facts\n",
                  argv[0]);
     return 2;
   }

@@ -2,10 +2,11 @@
 """Writes docs/how-it-works.md from docs/how-it-works.md.in, with each {{name}} replaced by the
 number the program computed for it, read from what curve_data and viewer_facts printed into the
 figures' data folder (facts.txt, viewer-facts.txt, error.dat, average.dat, compare.dat,
-join.dat). So the page's numbers are written once, by the program, and CI compares the page with
-what this writes, as it does the figures' data. {{name|word}} writes a small count as a word
-("eight"), {{name|Word}} capitalised, {{name|nth}} as "fifth".
-Usage: fill_numbers.py TEMPLATE DATA_DIR OUTPUT
+join.dat, curve.dat, joingap.dat). So the page's numbers are written once, by the program, and
+CI compares the page with what this writes, as it does the figures' data. {{name|word}} writes a
+small count as a word ("eight"), {{name|Word}} capitalised, {{name|nth}} as "fifth".
+Usage: fill_numbers.py TEMPLATE DATA_DIR OUTPUT ASKED_GAP   (the gap a question on the page asks
+the reader to get below, which the error plot marks too)
 Run by scripts/figures.sh."""
 import fractions
 import math
@@ -13,7 +14,7 @@ import os
 import re
 import sys
 
-template, data, output = sys.argv[1:4]
+template, data, output, asked_gap = sys.argv[1:5]
 
 
 def read(name):
@@ -88,7 +89,7 @@ lengths = facts["lengths"]
 vertices = {int(level): int(count) for level, count in
             zip(facts["vertices"][::2], facts["vertices"][1::2])}
 gaps = {int(level): float(gap) for level, gap in lines("error.dat")}
-asked = 0.01  # the gap a question on the page asks the reader to reach
+asked = float(asked_gap)
 below = min(level for level, gap in gaps.items() if gap < asked)
 names = [name for name in facts if re.fullmatch(r"P\d+", name)]  # the control points, in order
 points = [[int(exact(v)) for v in facts[name]] for name in names]
@@ -138,6 +139,11 @@ shortest = min(range(segments), key=lambda w: float(lengths[w]))
 start, floor = int(viewer["start"][0]), int(viewer["floor"][0])
 float_bits, significand = (int(v) for v in facts["float"])
 code_first = 1 - copies  # the code's first segment reads the indices from there
+
+# Segment 1 at the start-up level, t = 0 .. 1: how far its first and last tenth of t carry it.
+first_segment = [[float(v) for v in row] for row in lines("curve.dat")]
+tenth = (len(first_segment) - 1) // 10
+joins = [(h, float(distance)) for h, distance in lines("joingap.dat")]
 
 numbers = {
     # The control points, and how the segments read them.
@@ -198,6 +204,8 @@ numbers = {
     # The curve itself runs from u = 0 to u = segments: the outer knots lie beyond.
     "last outer knot at the start": "-1",
     "first outer knot at the end": str(segments + 1),
+    "last join knot": str(segments - 1),
+    "textbook knot count": str(len(points) + per_segment),
     "textbook knots": " ".join(["0"] * per_segment + ["1"] * per_segment),
     "textbook distance": f"{float(read('compare.dat').split()[-1]):.2f}",
     # The shape: lengths and z.
@@ -223,7 +231,7 @@ numbers = {
     "float digits": str(round(significand * math.log10(2))),
     # The chord error.
     **{f"gap {level}": f"{gap:.3f}" for level, gap in gaps.items()},
-    "asked gap": str(asked),
+    "asked gap": asked_gap,
     "first level below the asked gap": str(below),
     "level before it": str(below - 1),
     "gap before it": f"{gaps[below - 1]:.3f}",
@@ -233,6 +241,20 @@ numbers = {
     "camera": "(" + ", ".join(viewer["camera"]) + ")",
     "view angle": viewer["view-angle"][0],
     "point size": viewer["point-size"][0],
+    "join step 1": joins[0][0],
+    "join step 2": joins[1][0],
+    "join step 3": joins[2][0],
+    "join distance 1": f"{joins[0][1]:.3g}",
+    "join distance 2": f"{joins[1][1]:.3g}",
+    "join distance 3": f"{joins[2][1]:.3g}",
+    "join ratio 1": f"{joins[0][1] / joins[1][1]:.1f}",
+    "join ratio 2": f"{joins[1][1] / joins[2][1]:.1f}",
+    "segment 1 first tenth": f"{math.dist(first_segment[0], first_segment[tenth]):.4f}",
+    "segment 1 last tenth": f"{math.dist(first_segment[-1 - tenth], first_segment[-1]):.3f}",
+    "gap 5 predicted from 2": f"{gaps[2] * (2 / 5) ** 2:.3f}",
+    "gap 10 to 4 places": f"{gaps[10]:.4f}",
+    "gap 20 predicted from 10": f"{gaps[10] * (10 / 20) ** 2:.4f}",
+    "gap 20 to 4 places": f"{gaps[20]:.4f}",
 }
 
 

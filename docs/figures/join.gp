@@ -16,7 +16,7 @@ set grid
 array colour[2] = ["#E69F00", "#0072B2"]
 set label "segment 2" at 6.2, 9.9 center tc rgb colour[1]
 set label "segment 3" at 1.6, 6.9 right tc rgb colour[2]
-set label "the join, u = 2" at 4.3, 8.1 left
+set label "the join" at 4.3, 8.1 left
 # On a phone: the title on two lines, the key below.
 if (narrow) {
   set title "Segment 2 hands over to segment 3:\nthe join up close (x-y)"

@@ -2,7 +2,8 @@
 # Checks the numbers the figures are drawn from (docs/figures/curve_data): the weights cover a
 # whole segment, t = 0 to 1, and add up to 1 everywhere, starting at 1/6, 4/6, 1/6 and 0; the
 # curve comes as five segments that start on P0 and end on P3, then the joins and the polygon;
-# the largest gap drawn at L = 2 is the one measured.
+# the largest gap drawn at L = 2 is the one measured; past the join of segments 2 and 3, the two
+# formulas part as the cube of the step.
 # Run by ctest (the figure_data test). Usage: check_figure_data.sh CURVE_DATA
 set -euo pipefail
 . "$(dirname "$0")/../support/check.sh"
@@ -42,4 +43,10 @@ check "the gap drawn at L = 2 is $at_two long, the largest measured there" \
   awk -v at_two="$at_two" '{
   d = sqrt(($1 - $4)^2 + ($2 - $5)^2 + ($3 - $6)^2)
   exit !(($7 - d)^2 < 1e-8 && $7 == at_two) }' <<<"$gap"
+# Matching place, direction and bend leave only the cubic terms apart: halving the step divides
+# the distance by 8; a join that matched less would give 4 or 2.
+# shellcheck disable=SC2016 # an awk program
+check "past a join the formulas part as h^3" awk '!/^#/ { d[++n] = $2 }
+  END { for (i = 2; i <= n; ++i) if (d[i - 1] / d[i] < 7.9 || d[i - 1] / d[i] > 8.1) exit 1
+        exit n < 3 }' <<<"$("$curve_data" joingap 4)"
 exit "$(checks_failed)"
