@@ -70,7 +70,7 @@ def quoted_numbers(facts):
             r"\b(\d+) ?×? ?L \+ (\d+)"]),
         "the window's size": ((str(width), str(height)), "{} × {}", [
             # every width by height but the phone screens the web tests use
-            r"(?<!screens \()(?<!\d and )\b(\d+) (?:×|by) (\d+)\b"]),
+            r"(?<!screens \()(?<!screens, )(?<!\d and )\b(\d+) (?:×|by) (\d+)\b"]),
         "the canvas's shape": ((str(width // ratio), str(height // ratio)), "{}:{}", [
             r"always (\d+):(\d+)"]),
         "the points' size": (tuple(facts["point-size"]), "{}", [
