@@ -79,8 +79,8 @@ for level in 20 "${refinement[@]}"; do
   previous=$level
 done
 # Every labelled picture and plot keeps only its 64 commonest colours, the rest (the antialiased
-# edges of text and lines, shades no eye tells apart) drawn in the nearest of them: a palette
-# that lossless WebP packs in half the bytes, with every line, mark and letter where it was and
+# edges of text and lines, shades no eye tells apart) drawn in the nearest of them: a palette,
+# which lossless WebP packs in far fewer bytes, with every line, mark and letter where it was and
 # the viewer's own colours, the commonest, exact. The refinement's frames share one palette, so
 # that what stays put from frame to frame stays the same pixels.
 palette_colours=64
