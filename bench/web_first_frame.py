@@ -2,7 +2,10 @@
 a WebGL canvas, in the same headless Chromium: on loopback, and through Chromium's emulation of
 a slow link. Each page is loaded afresh with the cache off, the two interleaved, five times
 each; the figure is the median of the time from the start of navigation to the WebGL call that
-completes the first frame (the viewer's GL_POINTS, the trivial page's clear).
+completes the first frame (the viewer's GL_POINTS, the trivial page's clear). For the viewer it
+also prints the medians of the moments on the way there: when each file had arrived (Resource
+Timing), when the module began compiling and was ready, and when the WebGL context was asked for
+and made.
 Usage: web_first_frame.py SITE_DIR   (run by scripts/bench_web.sh)"""
 import os
 import shutil
@@ -19,9 +22,29 @@ RUNS = 5
 # (name, round trip added in ms, bytes a second down and up); None: loopback as it is.
 LINKS = [("loopback", None), ("150 ms, 200 KB/s", (150, 200_000))]
 
-# Notes the moment of the first frame's last WebGL call, before the page's own scripts run.
-FIRST_FRAME = """
+# Notes the moment of the first frame's last WebGL call, and of each step before it, before the
+# page's own scripts run; in a function of its own, so that its names are not the page's.
+FIRST_FRAME = """(() => {
 window.firstFrame = null;
+window.milestones = {};
+function milestone(name) {
+  if (!(name in window.milestones)) window.milestones[name] = performance.now();
+}
+const getContext = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function () {
+  milestone('context asked for');
+  const context = getContext.apply(this, arguments);
+  milestone('context made');
+  return context;
+};
+const instantiate = WebAssembly.instantiate;
+WebAssembly.instantiate = function () {
+  milestone('module compiling');
+  return instantiate.apply(this, arguments).then(result => {
+    milestone('module ready');
+    return result;
+  });
+};
 for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
   if (!type) continue;
   const clear = type.prototype.clear, drawArrays = type.prototype.drawArrays;
@@ -45,6 +68,7 @@ for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]
     return result;
   };
 }
+})();
 """
 
 TRIVIAL = """<!DOCTYPE html>
@@ -57,14 +81,25 @@ requestAnimationFrame(() => { gl.clearColor(0, 0, 0, 1); gl.clear(gl.COLOR_BUFFE
 """
 
 
+# Each file's arrival and the steps above, in ms from the start of navigation.
+STEPS = """
+const steps = {'index.html': performance.getEntriesByType('navigation')[0].responseEnd};
+for (const entry of performance.getEntriesByType('resource')) {
+  steps[entry.name.split('/').pop()] = entry.responseEnd;
+}
+return Object.assign(steps, window.milestones);
+"""
+
+
 def first_frame(driver, url):
+    """The first frame's moment, and the steps on the way to it."""
     driver.get(url)
     deadline = time.monotonic() + 60
     while (moment := driver.execute_script("return window.firstFrame;")) is None:
         if time.monotonic() > deadline:
             raise SystemExit(f"no frame drawn at {url}")
         time.sleep(0.01)
-    return moment
+    return moment, driver.execute_script(STEPS)
 
 
 def measure(driver, address):
@@ -77,11 +112,17 @@ def measure(driver, address):
                 "offline": False, "latency": latency, "downloadThroughput": rate,
                 "uploadThroughput": rate})
         times = {page: [] for page in pages}
+        steps = []
         for _ in range(RUNS):
             for page, url in pages.items():
-                times[page].append(first_frame(driver, url))
+                moment, page_steps = first_frame(driver, url)
+                times[page].append(moment)
+                if page == "viewer":
+                    steps.append(page_steps)
         figures[link] = {page: statistics.median(t) for page, t in times.items()}
         figures[link]["all"] = times
+        figures[link]["steps"] = {name: statistics.median(s[name] for s in steps)
+                                  for name in steps[0] if all(name in s for s in steps)}
     return figures
 
 
@@ -116,6 +157,9 @@ def main():
         runs = ", ".join(f"{t:.0f}" for t in figure["all"]["viewer"])
         print(f"  {link}: viewer {viewer:.0f} ({runs}), trivial page {trivial:.0f}:"
               f" {viewer / trivial:.2f} times")
+        steps = sorted(figure["steps"].items(), key=lambda step: step[1])
+        print("    the viewer's steps, medians: " +
+              ", ".join(f"{name} {moment:.0f}" for name, moment in steps))
 
 
 main()

@@ -3,8 +3,9 @@
 # Usage: deps.sh LIST   (deps.sh --list LIST prints them instead), LIST one of:
 #   run:      what building and starting the viewer needs
 #   test:     that, plus the test, benchmark, packaging and headless-display tools
-#   web:      what building and serving the web page needs (emscripten; python3 for the server,
-#             and python3-markdown for its docs page)
+#   web:      what building and serving the web page needs (emscripten, and esbuild to shorten
+#             its script; python3 for the server, with python3-brotli, and python3-markdown for
+#             its docs page)
 #   web-test: that, plus testing it with pytest in headless Chromium (libegl1, which chromium
 #             does not pull in, lets it draw WebGL on Mesa), in Firefox and in WebKitGTK, and
 #             the web benchmark
@@ -31,7 +32,7 @@ test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst
   libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool shellcheck
   shfmt zip unzip)
-web_packages=(cmake make python3 emscripten python3-markdown)
+web_packages=(cmake make python3 emscripten esbuild python3-markdown python3-brotli)
 web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
   imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
 axe_packages=(npm)

@@ -20,8 +20,9 @@
 #   docs/how-it-works.md       from docs/how-it-works.md.in, every number filled in from data/
 #                              (docs/figures/fill_numbers.py); OUTPUT_DIR/how-it-works.md when
 #                              OUTPUT_DIR is given.
-# Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement):
-# the same pixels in well under half the bytes, which browsers and GitHub show alike.
+# Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement),
+# which browsers and GitHub show alike: the viewer's own frames with the same pixels, the others
+# held to their commonest colours (below).
 # On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
 # Run by contributors after changing a figure, and by CI into a temporary folder.
@@ -81,16 +82,39 @@ for level in 20 "${refinement[@]}"; do
   label "$frame.png" "$level" "$frame-labelled" "${key[@]}"
   previous=$level
 done
+# Every labelled picture and plot keeps only its 64 commonest colours, the rest (the antialiased
+# edges of text and lines, shades no eye tells apart) drawn in the nearest of them: a palette,
+# which lossless WebP packs in far fewer bytes, with every line, mark and letter where it was and
+# the viewer's own colours, the commonest, exact. The refinement's frames share one palette, so
+# that what stays put from frame to frame stays the same pixels.
+palette_colours=64
+palette() { # OUTPUT_PNG PICTURE...: the pictures' commonest colours, together, as an image
+  local colours
+  mapfile -t colours < <(for picture in "${@:2}"; do
+    convert "$picture" -format %c histogram:info:-
+  done | awk '{ count[$3] += $1 } END { for (c in count) print count[c], c }' |
+    sort -k1,1nr -k2,2 | head -n "$palette_colours" | awk '{ print "xc:" $2 }')
+  convert "${colours[@]}" +append "$1"
+}
+in_palette() { # PALETTE_PNG PICTURE: the picture's every pixel in the nearest palette colour
+  convert "$2" -dither None -remap "$1" "PNG24:$2"
+}
 # A pause at the start and at the coarsest level (-d: each frame's time in ms); img2webp stores
 # each frame as its change from the last, losslessly.
 for version in "" -narrow; do
   frames=()
   for ((i = 1; i <= step; ++i)); do
+    frames+=("$(printf "%s/refinement/step-%03d-labelled" "$work" "$i")$version.png")
+  done
+  palette "$work/palette.png" "${frames[@]}"
+  timed=()
+  for ((i = 1; i <= step; ++i)); do
+    in_palette "$work/palette.png" "${frames[i - 1]}"
     pause=250
     ((i == 1 || i == 19 || i == step)) && pause=1200
-    frames+=(-d "$pause" "$(printf "%s/refinement/step-%03d-labelled" "$work" "$i")$version.png")
+    timed+=(-d "$pause" "${frames[i - 1]}")
   done
-  quietly img2webp -loop 0 -lossless -m 4 "${frames[@]}" -o "$out/refinement$version.webp"
+  quietly img2webp -loop 0 -lossless -m 4 "${timed[@]}" -o "$out/refinement$version.webp"
 done
 for level in "${levels[@]}"; do
   echo "level-$level.webp none"
@@ -140,14 +164,13 @@ page=docs/how-it-works.md
 [ "$out" = docs/figures ] || page="$out/how-it-works.md"
 python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page" "$asked_gap"
 echo "wrote $page"
-# The plots and labelled frames near-lossless: a pixel off by at most a few levels, and only
-# where the colour already changes (the antialiased edges), which no eye sees, for a phone's
-# page a tenth lighter. The viewer's own frames stay exact.
+# The plots and labelled frames in their palettes; the viewer's own frames exact.
 for file in "$png"/*.png; do
-  near=(-near_lossless 60)
-  [[ "$(basename "$file")" == level-* ]] && near=()
-  cwebp -quiet -lossless "${near[@]}" -z 9 -metadata none "$file" \
-    -o "$out/$(basename "$file" .png).webp"
+  if [[ "$(basename "$file")" != level-* ]]; then
+    palette "$work/palette.png" "$file"
+    in_palette "$work/palette.png" "$file"
+  fi
+  cwebp -quiet -lossless -z 9 -metadata none "$file" -o "$out/$(basename "$file" .png).webp"
 done
 for file in "$out"/*.webp; do
   echo "wrote $file: $(stat -c %s "$file") bytes, $(identify -format '%w x %h' "${file}[0]")"

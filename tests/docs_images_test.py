@@ -1,7 +1,8 @@
 """The docs page's pictures, read from the built page without a browser: each <img> has the
 width and height of its file (ImageMagick's, not the page maker's, reading of it), loads lazily
 after the first, links to its file at full size, and its text is large enough on a phone; and
-the page, everything it loads counted, weighs under half of what it did with PNGs and a GIF.
+the page, everything it loads counted, weighs at most 300 KB, under two fifths of what it did with
+PNGs and a GIF, as CONTRIBUTING.md says.
 On a phone 390 CSS px wide the page's pictures are at most 358 px wide (its 16 px padding on
 each side); a picture's smallest text, in its own px (docs/figures/data/text-sizes.txt, from
 figures.sh), times the scale it is shown at there, must come to 9 CSS px or more.
@@ -18,8 +19,10 @@ import pytest
 SITE = os.environ["BSPLINE_WEB_SITE"]
 PAGE = os.path.join(SITE, "how-it-works.html")
 ROOT = os.path.join(os.path.dirname(__file__), "..")
-# The page weighed 792 KB as Lighthouse counted it (786 KB of bodies) with PNGs and a GIF.
-BEFORE = 792_000
+# The page weighed 785 634 B with PNGs and a GIF (page_weight.py's count; 792 KB as Lighthouse
+# counted it). Now at most this, at either width: about 38 % of that.
+BEFORE = 785_634
+LIMIT = 300_000
 PHONE = 390
 SHOWN = PHONE - 2 * 16  # the widest a picture is shown on that phone
 LEAST_TEXT = 9  # CSS px
@@ -131,8 +134,18 @@ def weigh(docs_url, width):
 
 
 @pytest.mark.parametrize("width", [1280, 390])
-def test_the_page_weighs_under_half_of_what_it_did(docs_url, width):
+def test_the_page_weighs_at_most_its_limit(docs_url, width):
     responses = weigh(docs_url, width)
     total = sum(size for _, size in responses)
-    print(f"the docs page at {width} px: {total} bytes in {len(responses)} responses")
-    assert total < BEFORE / 2, "\n".join(f"{size:9d} {address}" for address, size in responses)
+    print(f"the docs page at {width} px: {total} bytes in {len(responses)} responses,"
+          f" {total / BEFORE:.0%} of what it weighed")
+    assert total <= LIMIT, "\n".join(f"{size:9d} {address}" for address, size in responses)
+
+
+def test_contributing_gives_the_limit_and_the_weight_before():
+    with open(os.path.join(ROOT, "CONTRIBUTING.md"), encoding="utf-8") as f:
+        text = " ".join(f.read().split())
+    found = re.search(
+        r"the page's weight, .*?, at most (\d+) KB, .*? of the (\d+) KB it weighed", text)
+    assert found, "CONTRIBUTING.md no longer gives the docs page's limit"
+    assert (int(found.group(1)), int(found.group(2))) == (LIMIT // 1000, round(BEFORE / 1000))

@@ -8,6 +8,7 @@ import gzip
 import pathlib
 import re
 
+import brotli
 import pytest
 
 README = pathlib.Path(__file__).resolve().parent.parent / "README.md"
@@ -30,6 +31,9 @@ def weighed(site, figure):
     if figure == "the viewer's page compressed":
         return sum(len(gzip.compress((site / name).read_bytes(), compresslevel=9))
                    for name in VIEWER_PAGE)
+    if figure == "the viewer's page with brotli":
+        return sum(len(brotli.compress((site / name).read_bytes(), quality=11))
+                   for name in VIEWER_PAGE)
     zips = list(site.parent.glob("bspline-viewer-*-web.zip"))
     assert len(zips) == 1, f"one web ZIP beside the site, not {zips}"
     return zips[0].stat().st_size
@@ -45,7 +49,8 @@ def test_the_readme_bounds_docs_figures_js(site):
 @pytest.mark.parametrize("figure, pattern", [
     ("the viewer's page", r"the viewer's page is (\d+) KB as it is"),
     ("the viewer's page compressed",
-     r"the viewer's page is \d+ KB as it is and (\d+) KB compressed"),
+     r"the viewer's page is \d+ KB as it is, (\d+) KB compressed with gzip"),
+    ("the viewer's page with brotli", r"KB compressed with gzip and (\d+) KB with brotli"),
     ("the site's ZIP", r"-web\.zip`, about (\d+) KB"),
 ])
 def test_the_readme_gives_the_build_s_sizes(site, figure, pattern):

@@ -1,5 +1,5 @@
 """web/serve.py as a browser and a user meet it: the type and the encoding of each kind of file,
-with and without gzip accepted; the files' times, and "not modified" for a copy that is as new;
+with brotli, gzip or neither accepted; the files' times, and "not modified" for a copy that is as new;
 the address it listens on; and scripts/web.sh at a port that is taken.
 
 Run by scripts/test_web.sh with pytest; the server is conftest.py's."""
@@ -9,6 +9,7 @@ import pathlib
 import subprocess
 import urllib.parse
 
+import brotli
 import pytest
 
 REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
@@ -43,28 +44,35 @@ def a_figure(site):
     return next(site.rglob("*.webp")).relative_to(site).as_posix()
 
 
-@pytest.mark.parametrize("accept", ["gzip, deflate, br", None, "identity", "gzip;q=0"],
-                         ids=["gzip accepted", "no Accept-Encoding", "identity", "gzip at q=0"])
+DECODE = {"br": brotli.decompress, "gzip": gzip.decompress, None: lambda body: body}
+
+
+# (Accept-Encoding, the encoding a compressible file is sent in)
+@pytest.mark.parametrize("accept, encoding", [
+    ("gzip, deflate, br, zstd", "br"), ("gzip, deflate", "gzip"), ("br;q=0, *", "gzip"),
+    (None, None), ("identity", None), ("gzip;q=0, deflate", None)],
+    ids=["a browser's", "gzip, not brotli", "brotli refused", "no Accept-Encoding", "identity",
+         "gzip at q=0"])
 @pytest.mark.parametrize("path, name, kind, compressible", FILES + [
     pytest.param("WEBP", "WEBP", "image/webp", False, id="a WebP figure")])
 def test_each_file_has_its_type_and_is_compressed_only_for_who_accepts_it(
-        server, site, path, name, kind, compressible, accept):
+        server, site, path, name, kind, compressible, accept, encoding):
     if path == "WEBP":
         path = name = a_figure(site)
     status, reply, body = fetch(server + path, {"Accept-Encoding": accept} if accept else {})
     on_disk = (site / name).read_bytes()
     assert status == 200
     assert reply["Content-Type"] == kind
-    gzipped = compressible and accept == "gzip, deflate, br"
-    assert reply["Content-Encoding"] == ("gzip" if gzipped else None)
-    assert (gzip.decompress(body) if gzipped else body) == on_disk
+    sent = encoding if compressible else None
+    assert reply["Content-Encoding"] == sent
+    assert DECODE[sent](body) == on_disk
     assert int(reply["Content-Length"]) == len(body)
     assert reply["Vary"] == ("Accept-Encoding" if compressible else None)
     assert reply["Cache-Control"] == "no-cache"
     assert reply["Last-Modified"], "a time to ask again with"
 
 
-@pytest.mark.parametrize("accept", ["gzip", "identity"])
+@pytest.mark.parametrize("accept", ["br", "gzip", "identity"])
 def test_a_copy_as_new_as_the_file_is_not_sent_again(server, accept):
     _, reply, _ = fetch(server + "page.js", {"Accept-Encoding": accept})
     status, _, body = fetch(server + "page.js", {"Accept-Encoding": accept,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves one folder, the web page's site, on 127.0.0.1 only, with the types browsers want and
-the text files (HTML, CSS, JavaScript, SVG) compressed with gzip for browsers that accept it,
-and with the files' times, so that a browser asks again and is told "not modified" for a file
+the text files (HTML, CSS, JavaScript, SVG) compressed for browsers that accept it (brotli, a
+sixth smaller than gzip, else gzip), and with the files' times, so that a browser asks again and is told "not modified" for a file
 it has. Prints the address once it listens.
 Usage: serve.py SITE_DIR [PORT]   (port 0, the default, takes any free one)
        serve.py --check PORT      (status 0 when PORT is free on 127.0.0.1, else 1)
@@ -14,8 +14,15 @@ import os
 import socket
 import sys
 
+import brotli
+
 ADDRESS = "127.0.0.1"
 COMPRESSED = (".html", ".css", ".js", ".svg")
+# Each encoding the server offers, the one it prefers first, and how it makes it.
+ENCODINGS = {
+    "br": lambda data: brotli.compress(data, quality=11),
+    "gzip": lambda data: gzip.compress(data, compresslevel=9),
+}
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -30,38 +37,42 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".svg": "image/svg+xml",
     }
 
-    compressed = {}  # path -> (modification time, its gzip), made once per version of a file
+    compressed = {}  # (path, encoding) -> (modification time, the file so encoded), made once
 
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
             path = os.path.join(path, "index.html")
         self.compressible = path.endswith(COMPRESSED)
-        if not self.compressible or not os.path.isfile(path) or not self.accepts_gzip():
+        encoding = self.encoding() if self.compressible and os.path.isfile(path) else None
+        if not encoding:
             return super().send_head()  # which also sends Last-Modified, and answers 304
         modified = int(os.stat(path).st_mtime)
         if self.has_since(modified):
             self.send_response(304)
             self.end_headers()
             return None
-        body = self.gzipped(path)
+        body = self.encoded(path, encoding)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Last-Modified", self.date_time_string(modified))
         self.end_headers()
         return Body(body)
 
-    def accepts_gzip(self):
-        """Whether Accept-Encoding names gzip (or *) without q=0."""
+    def encoding(self):
+        """The first of ENCODINGS that Accept-Encoding names (or * covers) without q=0, if any."""
+        accepted, refused = set(), set()
         for item in self.headers.get("Accept-Encoding", "").split(","):
             name, _, parameters = item.strip().partition(";")
             quality = parameters.replace(" ", "").lower()
-            if name.strip().lower() in ("gzip", "*") and quality not in ("q=0", "q=0.0", "q=0.00",
-                                                                         "q=0.000"):
-                return True
-        return False
+            zero = quality in ("q=0", "q=0.0", "q=0.00", "q=0.000")
+            (refused if zero else accepted).add(name.strip().lower())
+        for name in ENCODINGS:
+            if name not in refused and (name in accepted or "*" in accepted):
+                return name
+        return None
 
     def has_since(self, modified):
         """Whether the browser's copy, from If-Modified-Since, is as new as the file."""
@@ -80,12 +91,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     @classmethod
-    def gzipped(cls, path):
+    def encoded(cls, path, encoding):
         modified = os.stat(path).st_mtime_ns
-        if cls.compressed.get(path, (None,))[0] != modified:
+        if cls.compressed.get((path, encoding), (None,))[0] != modified:
             with open(path, "rb") as f:
-                cls.compressed[path] = (modified, gzip.compress(f.read(), compresslevel=9))
-        return cls.compressed[path][1]
+                cls.compressed[path, encoding] = (modified, ENCODINGS[encoding](f.read()))
+        return cls.compressed[path, encoding][1]
 
     def log_message(self, format, *args):  # quiet: the address is all a user needs
         pass
