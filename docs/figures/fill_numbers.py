@@ -2,8 +2,8 @@
 """Writes docs/how-it-works.md from docs/how-it-works.md.in, with each {{name}} replaced by the
 number the program computed for it, read from what curve_data and viewer_facts printed into the
 figures' data folder (facts.txt, viewer-facts.txt, error.dat, average.dat, compare.dat,
-join.dat, curve.dat, joingap.dat). So the page's numbers are written once, by the program, and
-CI compares the page with what this writes, as it does the figures' data. {{name|word}} writes a
+join.dat, curve.dat, joingap.dat, weights.dat). So the page's numbers are written once, by the
+program, and CI compares the page with what this writes, as it does the figures' data. {{name|word}} writes a
 small count as a word ("eight"), {{name|Word}} capitalised, {{name|nth}} as "fifth".
 Usage: fill_numbers.py TEMPLATE DATA_DIR OUTPUT ASKED_GAP   (the gap a question on the page asks
 the reader to get below, which the error plot marks too)
@@ -144,6 +144,11 @@ code_first = 1 - copies  # the code's first segment reads the indices from there
 first_segment = [[float(v) for v in row] for row in lines("curve.dat")]
 tenth = (len(first_segment) - 1) // 10
 joins = [(h, float(distance)) for h, distance in lines("joingap.dat")]
+# b0 over the first two steps of t, as printed: its slope over each by rise over run, rounded as
+# the page shows it, so that the reader's own sums give the page's bend.
+steps = lines("weights.dat")[:3]  # t, b0, b1, b2, b3
+step = float(steps[1][0])
+b0_slopes = [round((float(b[1]) - float(a[1])) / step, 4) for a, b in zip(steps, steps[1:])]
 
 numbers = {
     # The control points, and how the segments read them.
@@ -184,6 +189,13 @@ numbers = {
     "start weights of A to C": " + ".join(sixths(v) for v in shape["value-0"][:copies]),
     "b0 at 0": sixths(shape["value-0"][0]),
     "b1 at 0": sixths(shape["value-0"][1]),
+    **{f"b0 step {i}": row[1] for i, row in enumerate(steps)},
+    **{f"t step {i}": row[0] for i, row in enumerate(steps)},
+    **{f"b0 slope {i + 1}": f"{slope:.4f}" for i, slope in enumerate(b0_slopes)},
+    "b0 slope change": f"{b0_slopes[1] - b0_slopes[0]:.4f}",
+    "b0 bend estimate": f"{(b0_slopes[1] - b0_slopes[0]) / step:.2f}",
+    "b0 slope at 0": str(shape["slope-0"][0]),
+    "b0 bend at 0": str(shape["bend-0"][0]),
     "middle weights": listed(middle),
     "middle sums": "(" + ", ".join(f"({terms(s)}) / {over}" for s in sums) + ")",
     "middle point": "(" + ", ".join(str(sum(s) // over) if sum(s) % over == 0
@@ -227,10 +239,12 @@ numbers = {
     "vertices at start": str(vertices[start]),
     "floor": str(floor),
     "level bits": str(int(viewer["ceiling"][0]).bit_length()),
+    "level ceiling": f"{int(viewer['ceiling'][0]):,}",
     "float bits": str(float_bits),
     "float digits": str(round(significand * math.log10(2))),
-    # The chord error.
+    # The largest gap between the drawn lines and the curve.
     **{f"gap {level}": f"{gap:.3f}" for level, gap in gaps.items()},
+    "largest level": str(max(gaps)),
     "asked gap": asked_gap,
     "first level below the asked gap": str(below),
     "level before it": str(below - 1),

@@ -1,17 +1,14 @@
-# The curve's five segments, each in its own colour (a palette colour-blind readers can tell
-# apart, with a dash pattern of its own too), the joins marked and the control polygon behind:
-# seen from the front (x across, y up), with the two short end segments enlarged (segment 1 from
-# above), and from above (x across, z towards the camera), since the curve is in 3D.
+# The curve's five segments, each in its own colour and dash pattern (segment_styles.gp), the
+# joins marked and the control polygon behind: seen from the front (x across, y up), with the
+# two short end segments enlarged (segment 1 from above), and from above (x across, z towards
+# the camera), since the curve is in 3D.
 # Data: curve_data curve LEVEL.
 width = 960
 height = 760
 # On a phone: the front view on top, the two ends side by side, the view from above below.
 narrow_height = 1300
 load "docs/figures/terminal.gp"
-array colour[5] = ["#E69F00", "#56B4E9", "#009E73", "#0072B2", "#D55E00"]
-# Segment 3, the longest, is solid, so that it cannot be taken for the polygon's thin dashes; the
-# short segment 1 takes the dots.
-array dash[5] = [3, 2, 1, 4, 5]
+load "docs/figures/segment_styles.gp"
 grey = "#9a9a9a"
 set multiplot title "The five segments of the curve" font ",14"
 
