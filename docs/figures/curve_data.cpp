@@ -55,12 +55,14 @@ constexpr int pointsRead = curveSegments + pointsPerSegment - 1;
 constexpr int firstKnot = 1 - pointsPerSegment;
 constexpr int lastKnot = pointsRead;
 
+// Seven significant digits, what a float holds: a reader's rise over run from these rows (the
+// primer has one) is then not spoiled by the printing's rounding.
 void printWeights(int steps) {
   std::printf("# t b0 b1 b2 b3\n");
   for (int j = 0; j <= steps; ++j) {
     const float t = static_cast<float>(j) / static_cast<float>(steps);
     const BasisWeights w = uniformCubicBasis(t);
-    std::printf("%g %g %g %g %g\n", t, w.b0, w.b1, w.b2, w.b3);
+    std::printf("%.7g %.7g %.7g %.7g %.7g\n", t, w.b0, w.b1, w.b2, w.b3);
   }
 }
 
