@@ -33,9 +33,9 @@ set label sprintf("%g", threshold) at graph 0.02, first threshold offset 0, 0.6
 plot atLargest * (largest / x)**2 with lines lw 1.5 dt 2 lc rgb "#7a7a7a" \
        title sprintf("falling as 1/L², through L = %d", largest), \
      data using 1:2 with linespoints lw 2 pt 7 ps 0.8 lc rgb "#0072B2" title "measured", \
-     data using 1:($1 == 2 || $1 == 5 || $1 == 20 ? $2 : NaN): \
+     data using 1:($1 == 2 || $1 == 5 ? $2 : NaN): \
        (sprintf("L = %d: %.3f", $1, $2)) with labels offset 5, 0.8 point pt 6 ps 2 notitle, \
-     data using 1:($1 == firstBelow ? $2 : NaN):(sprintf("L = %d: %.3f", $1, $2)) \
+     data using 1:($1 == firstBelow || $1 == 20 ? $2 : NaN):(sprintf("L = %d: %.3f", $1, $2)) \
        with labels offset -5, -1 point pt 6 ps 2 notitle
 
 # The gap at L = 2, seen from the front and enlarged, y more than x so that the gap shows; it is
