@@ -82,12 +82,14 @@ for level in 20 "${refinement[@]}"; do
   label "$frame.png" "$level" "$frame-labelled" "${key[@]}"
   previous=$level
 done
-# Every labelled picture and plot keeps only its 64 commonest colours, the rest (the antialiased
-# edges of text and lines, shades no eye tells apart) drawn in the nearest of them: a palette,
-# which lossless WebP packs in far fewer bytes, with every line, mark and letter where it was and
-# the viewer's own colours, the commonest, exact. The refinement's frames share one palette, so
-# that what stays put from frame to frame stays the same pixels.
-palette_colours=64
+# Every labelled picture and plot keeps only its 256 commonest colours, the most a WebP palette
+# holds, the rest (the rarest antialiased edges of text and lines, shades no eye tells apart)
+# drawn in the nearest of them: a palette, which lossless WebP packs in far fewer bytes, with
+# every line, mark and letter where it was and the viewer's own colours, the commonest, exact.
+# Fewer would cut among colours common enough that another release's cairo, drawing a few
+# edges otherwise, picks a different set, and whole edges then change colour. The refinement's
+# frames share one palette, so that what stays put from frame to frame stays the same pixels.
+palette_colours=256
 palette() { # OUTPUT_PNG PICTURE...: the pictures' commonest colours, together, as an image
   local colours
   mapfile -t colours < <(for picture in "${@:2}"; do
