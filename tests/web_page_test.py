@@ -20,8 +20,8 @@ import urllib.request
 import pytest
 from browser import (Page, check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_the_frames_at_levels_20_21_and_2, contrast, differing_pixels,
-                     wait_until)
+                     check_the_frames_at_levels_20_21_and_2, check_the_keyboard_path, contrast,
+                     differing_pixels, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -499,18 +499,8 @@ def test_in_firefox_keys_from_the_main_keyboard_and_the_keypad(in_firefox):
 
 @pytest.mark.keyboard_path
 def test_in_firefox_the_keyboard_path(in_firefox):
-    for expected in ("more", "fewer", "fullscreen", "a"):
-        in_firefox.type(Keys.TAB)
-        assert in_firefox.focused() == expected
-    in_firefox.type(Keys.SHIFT + Keys.TAB, Keys.SHIFT + Keys.TAB)
-    assert in_firefox.focused() == "fewer"
-    in_firefox.type(Keys.SPACE)
-    in_firefox.wait_for(lambda: in_firefox.status() == "Level 19: 96 vertices",
-                        "level 19 after Space on '-'")
-    in_firefox.type(Keys.TAB, Keys.TAB, Keys.ENTER)
-    in_firefox.wait_for(lambda: str(in_firefox.execute(
-        "return location.pathname;")).endswith("/how-it-works.html"),
-        "the docs page after Enter on the link")
+    check_the_keyboard_path(in_firefox,
+                            lambda: str(in_firefox.execute("return location.pathname;")))
 
 
 @pytest.mark.lost_context

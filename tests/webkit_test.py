@@ -20,7 +20,8 @@ import bspline_oracle as oracle
 import pytest
 from browser import (check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_the_frames_at_levels_20_21_and_2, wait_until)
+                     check_the_frames_at_levels_20_21_and_2, check_the_keyboard_path,
+                     wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
@@ -79,16 +80,7 @@ def test_a_held_button_stops_once_the_mouse_leaves_it(page):
 
 @pytest.mark.keyboard_path
 def test_the_keyboard_path(page):
-    for expected in ("more", "fewer", "fullscreen", "a"):
-        page.type(Keys.TAB)
-        assert page.focused() == expected
-    page.type(Keys.SHIFT + Keys.TAB, Keys.SHIFT + Keys.TAB)
-    assert page.focused() == "fewer"
-    page.press(Keys.SPACE)
-    assert page.status() == "Level 19: 96 vertices"
-    page.type(Keys.TAB, Keys.TAB, Keys.ENTER)
-    wait_until(lambda: page.driver.current_url.endswith("/how-it-works.html"),
-               "the docs page after Enter on the link")
+    check_the_keyboard_path(page, lambda: page.driver.current_url)
 
 
 @pytest.mark.file

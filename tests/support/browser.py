@@ -11,6 +11,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.interaction import POINTER_MOUSE, POINTER_TOUCH
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 # Counts every draw call WebGL receives, as (mode, vertex count); Chromium runs it before the
 # page's own scripts.
@@ -161,6 +162,22 @@ def check_the_frames_at_levels_20_21_and_2(page, matches_desktop):
     page.press(*["-"] * 20)
     assert page.curve_vertices() == 11
     matches_desktop(page.save_frame, 2)
+
+
+def check_the_keyboard_path(page, location):
+    """Tab through the controls to the link, Shift+Tab back to '-', Space presses it, Enter
+    follows the link; for any engine's page (Page, or firefox.py's Firefox), `location()` its
+    URL or path."""
+    for expected in ("more", "fewer", "fullscreen", "a"):
+        page.type(Keys.TAB)
+        assert page.focused() == expected
+    page.type(Keys.SHIFT + Keys.TAB, Keys.SHIFT + Keys.TAB)
+    assert page.focused() == "fewer"
+    page.type(Keys.SPACE)
+    wait_until(lambda: page.status() == "Level 19: 96 vertices", "level 19 after Space on '-'")
+    page.type(Keys.TAB, Keys.TAB, Keys.ENTER)
+    wait_until(lambda: location().endswith("/how-it-works.html"),
+               "the docs page after Enter on the link")
 
 
 def level_of(status):
