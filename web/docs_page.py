@@ -78,6 +78,37 @@ other two ways stay thin, in their own colours.</figcaption>
 <figcaption>The pale wide line is the curve; the thin blue one is what the viewer draws at L,
 its vertices dotted. Use the slider as above.</figcaption>
 </figure>""",
+    # The lab, drawn by lab.js, which is fetched, with its style, only as the reader nears it
+    # (or opens an address that holds a lab): the page's weight on load stays as it was.
+    "lab": """<div id="lab-place"><p class="live-status" id="lab-status" role="status">The lab
+below needs JavaScript and WebAssembly.</p>
+<section class="live" id="live-lab" aria-label="The B-spline lab" hidden></section></div>
+<script>
+(function () {
+  const place = document.getElementById("lab-place");
+  let loaded = false;
+  function load() {
+    if (loaded) return;
+    loaded = true;
+    const style = document.createElement("link");
+    style.rel = "stylesheet";
+    style.href = "lab.css";
+    document.head.appendChild(style);
+    const script = document.createElement("script");
+    script.src = "lab.js";
+    document.body.appendChild(script);
+  }
+  if (location.hash.startsWith("#lab&") || !("IntersectionObserver" in window)) {
+    // After the page's own scripts, docs_figures.js among them, have run.
+    document.addEventListener("DOMContentLoaded", load);
+    return;
+  }
+  const near = new IntersectionObserver((seen) => {
+    if (seen.some((s) => s.isIntersecting)) { near.disconnect(); load(); }
+  }, { rootMargin: "600px 0px" });
+  near.observe(place);
+})();
+</script>""",
 }
 body = markdown.markdown(text, extensions=["tables"])
 live = [name for name in LIVE if f"<!-- live: {name} -->" in body]
