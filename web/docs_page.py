@@ -80,7 +80,7 @@ its vertices dotted. Use the slider as above.</figcaption>
 </figure>""",
     # The lab, drawn by lab.js, which is fetched, with its style, only as the reader nears it
     # (or opens an address that holds a lab): the page's weight on load stays as it was.
-    "lab": """<div id="lab-place"><p class="live-status" id="lab-status" role="status">The lab
+    "lab": """<div id="lab-place"><p class="lab-status" id="lab-status" role="status">The lab
 below needs JavaScript and WebAssembly.</p>
 <section class="live" id="live-lab" aria-label="The B-spline lab" hidden></section></div>
 <script>

@@ -47,7 +47,7 @@
   aria-label="The knot vector: each knot a handle; arrow keys move the focused one"></div>
 <p id="lab-knot-text"></p>
 <label for="lab-u">The place along the curve, u</label>
-<input type="range" id="lab-u" min="0" max="1" step="any" aria-describedby="lab-weights-text">
+<input type="range" id="lab-u" min="0" max="1" step="0.01" aria-describedby="lab-weights-text">
 <p id="lab-weights-text"></p>
 <div class="lab-row">
 <button type="button" id="lab-step">Next round of de Boor's construction</button>
@@ -342,16 +342,16 @@ C++</button>
       const a = module._labDomainStart(), b = module._labDomainEnd();
       slider.min = String(a);
       slider.max = String(b);
-      slider.step = String((b - a) / 500);
+      slider.step = "0.01";
       const u = Number(slider.value);
       if (placeU || !(u >= a && u <= b)) slider.value = String(a + 0.48 * (b - a));
       placeU = false;
       degreeSelect.value = String(module._labDegree());
-      presetSelect.value = module._labKnotsMoved() ? "moved" : String(module._labPreset());
       update();
     }
 
     function update() {
+      presetSelect.value = module._labKnotsMoved() ? "moved" : String(module._labPreset());
       drawCurve();
       drawWeightsAndKnots();
       describeSelection();
@@ -589,6 +589,7 @@ C++</button>
       slider.value = String(u);
       levelSlider.value = String(level);
       rounds = Math.min(shownRounds, degree);
+      placeU = false;
       return null;
     }
 
