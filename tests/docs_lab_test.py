@@ -296,3 +296,46 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
         {"type": "keyDown", "value": DELETE}, {"type": "keyUp", "value": DELETE}]}])
     assert lab.state()["counts"].startswith("4 points, 5 segments;")
     assert json.dumps(lab.state()["errors"]) == "[]"
+
+
+# The presets over the program's four points at degree 3: (option, knots, sequence read), the
+# knot vectors written out as the oracle.
+PRESETS = [("1", [0, 0, 0, 0, 1, 1, 1, 1], [0, 1, 2, 3]),
+           ("2", list(range(8)), [0, 1, 2, 3]),
+           ("3", list(range(11)), [0, 1, 2, 3, 0, 1, 2]),
+           ("0", PROGRAM_KNOTS, end_points_repeated(4, 3))]
+
+
+def test_knot_presets_and_knots_that_meet(lab):
+    for option, knots, sequence in PRESETS:
+        lab.browser.run(f"const s = document.getElementById('lab-preset'); s.value = '{option}';"
+                        "s.dispatchEvent(new Event('change')); return 1;")
+        state = lab.state()
+        assert state["knots"] == knots, option
+        check_against_scipy(state, 3, knots, sequence)
+    before = lab.state()
+    # Knot 7 (at 6) pressed left until it meets knot 6 (at 5), and once more: it stays there.
+    lab.browser.run("document.querySelectorAll('.lab-knot')[6].id = 'knot-7'; return 1;")
+    lab.keys("knot-7", *["\ue012"] * 11)
+    state = lab.state()
+    knots = PROGRAM_KNOTS[:6] + [5] + PROGRAM_KNOTS[7:]
+    assert state["knots"] == knots
+    assert state["said"] == ("Knot 7 stays at 5.00: the knots keep their order, and the curve "
+                             "needs a span to be drawn over.")
+    assert "u = 5.00 is met 2 times, so there the curve keeps its value and slope, not its bend" \
+        in lab.browser.run("return document.getElementById('lab-knot-text').textContent;")
+    check_against_scipy(state, 3, knots, end_points_repeated(4, 3))
+    assert state["drawn"]["curve"] != before["drawn"]["curve"]
+    # The same knot dragged by the mouse to the right, past 6: the curve follows SciPy still.
+    x, y = lab.centre("#knot-7")
+    lab.browser.actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType":
+                          "mouse"}, "actions": [
+        {"type": "pointerMove", "duration": 0, "x": int(x), "y": int(y)},
+        {"type": "pointerDown", "button": 0},
+        *[{"type": "pointerMove", "duration": 0, "x": int(x + 10 * i), "y": int(y)}
+          for i in range(1, 9)],
+        {"type": "pointerUp", "button": 0}]}])
+    state = lab.state()
+    assert 5 < state["knots"][6] <= 7, state["knots"]
+    assert state["said"].startswith("Knot 7 of 12 at ")
+    check_against_scipy(state, 3, state["knots"], end_points_repeated(4, 3))
