@@ -235,7 +235,7 @@ std::size_t segmentCount(const GeneralSpline& spline) {
     return 0;
   }
   std::size_t count = 0;
-  for (std::size_t k = static_cast<std::size_t>(spline.degree); k < spline.points.size(); ++k) {
+  for (auto k = static_cast<std::size_t>(spline.degree); k < spline.points.size(); ++k) {
     count += spline.knots[k + 1] > spline.knots[k] ? 1 : 0;
   }
   return count;

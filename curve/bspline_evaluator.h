@@ -99,7 +99,7 @@ std::size_t sampleSpline(const GeneralSpline& spline, std::uint32_t levelOfDetai
   std::size_t count = 0;
   Point3 p{};
   const std::size_t last = spline.points.size();
-  for (std::size_t k = static_cast<std::size_t>(spline.degree); k < last; ++k) {
+  for (auto k = static_cast<std::size_t>(spline.degree); k < last; ++k) {
     const double a = spline.knots[k];
     const double b = spline.knots[k + 1];
     if (!(b > a)) {

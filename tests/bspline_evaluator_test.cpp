@@ -37,16 +37,16 @@ std::string asJson(const Case& c) {
   out.precision(17);
   out << "{\"degree\": " << c.spline.degree << ", \"knots\": [";
   for (std::size_t i = 0; i < c.spline.knots.size(); ++i) {
-    out << (i ? ", " : "") << c.spline.knots[i];
+    out << (i > 0 ? ", " : "") << c.spline.knots[i];
   }
   out << "], \"points\": [";
   for (std::size_t i = 0; i < c.spline.points.size(); ++i) {
     const Point3& p = c.spline.points[i];
-    out << (i ? ", " : "") << "[" << p.x << ", " << p.y << ", " << p.z << "]";
+    out << (i > 0 ? ", " : "") << "[" << p.x << ", " << p.y << ", " << p.z << "]";
   }
   out << "], \"u\": [";
   for (std::size_t i = 0; i < c.u.size(); ++i) {
-    out << (i ? ", " : "") << c.u[i];
+    out << (i > 0 ? ", " : "") << c.u[i];
   }
   out << "]}\n";
   return out.str();
@@ -69,10 +69,10 @@ std::vector<Answer> askSciPy(const std::vector<Case>& cases) {
   EXPECT_NE(pipe, nullptr);
   std::string output;
   char buffer[4096];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+  while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) {
     output += buffer;
   }
-  const int status = pipe ? pclose(pipe) : -1;
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
   std::remove(path);
   EXPECT_EQ(status, 0) << "SciPy's oracle failed (is python3-scipy installed?)";
 
@@ -153,7 +153,7 @@ std::vector<double> parametersOf(const GeneralSpline& spline, std::mt19937& rand
   std::vector<double> u;
   std::uniform_real_distribution<double> inside(0.01, 0.99);
   const std::size_t n = spline.points.size();
-  for (std::size_t k = static_cast<std::size_t>(spline.degree); k <= n; ++k) {
+  for (auto k = static_cast<std::size_t>(spline.degree); k <= n; ++k) {
     u.push_back(spline.knots[k]);
     if (k < n && spline.knots[k + 1] > spline.knots[k]) {
       for (double s : {0.5, inside(random), inside(random)}) {

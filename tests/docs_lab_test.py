@@ -5,6 +5,7 @@ point, de Boor's rounds and the weights against SciPy's BSpline; hostile address
 a phone at scale 3 with finger-sized targets, touch, and the names a screen reader reads.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
 import json
+import os
 import math
 import pathlib
 import re
@@ -22,7 +23,8 @@ RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
                  "window.addEventListener('error', e => window.pageErrors.push(e.message));")
 # The program's four points, cubic, end points repeated: its knots (the oracle's, written out).
 PROGRAM_KNOTS = list(range(12))
-STATE = """const c = document.getElementById('lab-canvas'), w = document.getElementById('lab-weights');
+STATE = """const c = document.getElementById('lab-canvas');
+const w = document.getElementById('lab-weights');
 return c && c.drawn ? {counts: document.getElementById('lab-counts').textContent,
   said: document.getElementById('lab-said').textContent,
   deBoor: document.getElementById('lab-de-boor').textContent,
@@ -290,7 +292,8 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
     lab.browser.run("document.querySelectorAll('.lab-handle')[1].id = 'handle-1'; return 1;")
     lab.keys("handle-1", INSERT)
     state = lab.state()
-    assert state["said"].startswith("Added P2 at (") and "between P1 and the old P2" in state["said"]
+    assert state["said"].startswith("Added P2 at (")
+    assert "between P1 and the old P2" in state["said"]
     assert state["counts"].startswith("5 points, 6 segments;")
     lab.browser.actions([{"type": "key", "id": "keyboard", "actions": [
         {"type": "keyDown", "value": DELETE}, {"type": "keyUp", "value": DELETE}]}])
@@ -339,3 +342,35 @@ def test_knot_presets_and_knots_that_meet(lab):
     assert 5 < state["knots"][6] <= 7, state["knots"]
     assert state["said"].startswith("Knot 7 of 12 at ")
     check_against_scipy(state, 3, state["knots"], end_points_repeated(4, 3))
+
+
+@pytest.fixture(scope="module")
+def axe_source():
+    with open(os.environ["BSPLINE_AXE"]) as f:
+        return f.read()
+
+
+@pytest.mark.axe
+@pytest.mark.parametrize("phone", [False, True], ids=["on a desktop", "on a phone 390 px wide"])
+def test_axe_finds_no_violation_in_the_lab(chromium, docs_url, axe_source, phone):
+    """With every part of the lab showing: de Boor's rounds, a repeated knot, the C++ rows."""
+    try:
+        if phone:
+            chromium.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        lab = Lab(Selenium(chromium), docs_url)
+        lab.click("lab-all")
+        lab.click("lab-cpp")
+        lab.browser.run("const k = document.querySelectorAll('.lab-knot')[5];"
+                        "k.id = 'knot-6'; return 1;")
+        lab.keys("knot-6", *["\ue014"] * 10)
+        chromium.set_script_timeout(60)
+        chromium.execute_script(axe_source)
+        found = chromium.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document.getElementById('lab-place')).then(r => done(r.violations.map("
+            "v => ({rule: v.id, nodes: v.nodes.map(n => n.target.join(' '))}))),"
+            " e => done(String(e)));")
+    finally:
+        chromium.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    assert found == [], json.dumps(found, indent=1)

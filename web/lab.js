@@ -185,7 +185,8 @@ C++</button>
 
     function pointKey(k, event) {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
-      const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
+      const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1],
+                       ArrowDown: [0, -1] };
       const d = arrows[event.key];
       if (d) {
         event.preventDefault();
@@ -493,7 +494,7 @@ C++</button>
         for (let j = i - 1; j >= 0 && knots[j] === k; --j) ++stack;
         handle.style.left = (22 + (k - first) / (last - first) * (width - 44)) + "px";
         handle.style.top = (stack * 46) + "px";
-        handle.textContent = shown(k, 1);
+        handle.textContent = shown(k, 2);
         handle.setAttribute("aria-label", "Knot " + (i + 1) + " of " + n + ", at " +
           shown(k, 2) + "; arrow keys move it");
       });
