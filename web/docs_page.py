@@ -78,8 +78,9 @@ other two ways stay thin, in their own colours.</figcaption>
 <figcaption>The pale wide line is the curve; the thin blue one is what the viewer draws at L,
 its vertices dotted. Use the slider as above.</figcaption>
 </figure>""",
-    # The lab, drawn by lab.js, which is fetched, with its style, only as the reader nears it
-    # (or opens an address that holds a lab): the page's weight on load stays as it was.
+    # The lab, drawn by lab.js, which is fetched, with its style and its module (docs_lab.js),
+    # only as the reader nears it (or opens an address that holds a lab): the page's weight on
+    # load stays as it was.
     "lab": """<div id="lab-place"><p class="lab-status" id="lab-status" role="status">The lab
 below needs JavaScript and WebAssembly.</p>
 <section class="live" id="live-lab" aria-label="The B-spline lab" hidden></section></div>
@@ -99,8 +100,7 @@ below needs JavaScript and WebAssembly.</p>
     document.body.appendChild(script);
   }
   if (location.hash.startsWith("#lab&") || !("IntersectionObserver" in window)) {
-    // After the page's own scripts, docs_figures.js among them, have run.
-    document.addEventListener("DOMContentLoaded", load);
+    load();
     return;
   }
   const near = new IntersectionObserver((seen) => {

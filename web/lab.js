@@ -2,7 +2,7 @@
 // (presets, or each moved as a handle), de Boor's construction round by round at u, the
 // weights' plot, the state kept in the page's address, and the points as rows of the program's
 // table. Every number of the curve comes from curve/'s general evaluator in the WebAssembly
-// module (docs_figures.js, docs_lab.cpp); this file only draws and writes what it returns.
+// module docs_lab.js (built from docs_lab.cpp); this file only draws and writes what it returns.
 "use strict";
 
 (function () {
@@ -711,10 +711,15 @@ C++</button>
   const failed = (words) => {
     status.textContent = "The lab cannot run here: " + words;
   };
-  if (typeof WebAssembly !== "object" || typeof DocsFigures !== "function") {
-    failed("it needs WebAssembly and docs_figures.js.");
+  if (typeof WebAssembly !== "object") {
+    failed("this browser runs no WebAssembly.");
     return;
   }
-  DocsFigures().then(start).catch((error) =>
+  // The lab's own module, fetched now that the reader is near.
+  const script = document.createElement("script");
+  script.src = "docs_lab.js";
+  script.onerror = () => failed("docs_lab.js did not load.");
+  script.onload = () => DocsLab().then(start).catch((error) =>
     failed("the curve code stopped (" + ((error && error.message) || error) + ")."));
+  document.body.appendChild(script);
 })();
