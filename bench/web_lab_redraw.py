@@ -16,7 +16,7 @@ RUNS = 300
 FRAME_MS = 1000 / 60
 # Twelve points in a zigzag across the drawing, degree 5, the program's ends, every round shown.
 POINTS = ";".join(f"{-11 + 2 * k},{1 + 9 * (k % 2)},0" for k in range(12))
-ADDRESS = f"#lab&p={POINTS}&d=5&e=0&u=7.5&L=20&r=5"
+ADDRESS = f"#lab&p={POINTS}&d=5&e=0&u=4.5&L=20&r=5"
 
 TIMED = """const done = arguments[arguments.length - 1];
 const lab = document.getElementById('live-lab').lab, slider = document.getElementById('lab-u');

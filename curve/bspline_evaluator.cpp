@@ -224,7 +224,8 @@ GeneralSpline splineWithPreset(const std::vector<Point3>& points, int degree, Kn
       const std::size_t k = i <= p ? 0 : std::min(i - p, inner + 1);
       spline.knots.push_back(static_cast<double>(k));
     } else {
-      spline.knots.push_back(static_cast<double>(i));
+      // Uniform, u = 0 where the curve starts (knots[degree]), as the primer counts u.
+      spline.knots.push_back(static_cast<double>(i) - static_cast<double>(p));
     }
   }
   return spline;

@@ -72,7 +72,9 @@ SplineError basisWeights(const GeneralSpline& spline, double u, std::vector<doub
 // How the ends of a curve over `points` are made, as a knot vector and the sequence of points
 // the spline reads:
 //   endPointsRepeated: this program's way: each end point read `degree` times, over uniform
-//                      knots 0, 1, 2, ...; the curve starts and ends on the end points;
+//                      knots -degree, ..., -1, 0, 1, ... (u = 0 where the curve starts, as the
+//                      uniform presets all have it); the curve starts and ends on the end
+//                      points;
 //   knotsRepeated:     the textbook's: the end knots repeated degree + 1 times, the inner ones
 //                      uniform; also starts and ends on the end points;
 //   nothingRepeated:   uniform knots, each point once; the curve starts and ends near, not on,

@@ -22,7 +22,7 @@ ARROW_RIGHT, ARROW_UP, INSERT, DELETE = "\ue014", "\ue013", "\ue016", "\ue017"
 RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
                  "window.addEventListener('error', e => window.pageErrors.push(e.message));")
 # The program's four points, cubic, end points repeated: its knots (the oracle's, written out).
-PROGRAM_KNOTS = list(range(12))
+PROGRAM_KNOTS = list(range(-3, 9))
 STATE = """const c = document.getElementById('lab-canvas');
 const w = document.getElementById('lab-weights');
 return c && c.drawn ? {counts: document.getElementById('lab-counts').textContent,
@@ -170,7 +170,7 @@ def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
     assert state["counts"].startswith("5 points, 6 segments;"), state["counts"]
     assert state["counts"].endswith("121 vertices."), state["counts"]
     assert "Added P4" in state["said"]
-    check_against_scipy(state, 3, list(range(13)), end_points_repeated(5, 3))
+    check_against_scipy(state, 3, list(range(-3, 10)), end_points_repeated(5, 3))
     lab.click("lab-remove")  # the new point is the selected one
     assert lab.state()["counts"].startswith("4 points, 5 segments;")
     lab.click("lab-add-end")
@@ -181,16 +181,16 @@ def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
     state = wait_for("degree 2", lambda: (s := lab.state())["degree"] == "2" and s)
     assert state["counts"].startswith("5 points, 5 segments;")
     assert state["drawn"]["curve"] != before["drawn"]["curve"]
-    check_against_scipy(state, 2, list(range(10)), end_points_repeated(5, 2))
+    check_against_scipy(state, 2, list(range(-2, 8)), end_points_repeated(5, 2))
 
     # A knot by keyboard: knot 5 one step to the right.
     lab.browser.run("document.querySelectorAll('.lab-knot')[4].id = 'knot-5'; return 1;")
     lab.keys("knot-5", ARROW_RIGHT)
     state = lab.state()
-    knots = [k + (0.1 if i == 4 else 0) for i, k in enumerate(range(10))]
+    knots = [k + (0.1 if i == 4 else 0) for i, k in enumerate(range(-2, 8))]
     assert state["knots"] == pytest.approx(knots)
     assert state["preset"] == "moved"
-    assert state["said"].startswith("Knot 5 of 10 at 4.10.")
+    assert state["said"].startswith("Knot 5 of 10 at 2.10.")
     check_against_scipy(state, 2, knots, end_points_repeated(5, 2))
 
     # De Boor's construction, round by round, to the curve's point.
@@ -304,8 +304,8 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
 # The presets over the program's four points at degree 3: (option, knots, sequence read), the
 # knot vectors written out as the oracle.
 PRESETS = [("1", [0, 0, 0, 0, 1, 1, 1, 1], [0, 1, 2, 3]),
-           ("2", list(range(8)), [0, 1, 2, 3]),
-           ("3", list(range(11)), [0, 1, 2, 3, 0, 1, 2]),
+           ("2", list(range(-3, 5)), [0, 1, 2, 3]),
+           ("3", list(range(-3, 8)), [0, 1, 2, 3, 0, 1, 2]),
            ("0", PROGRAM_KNOTS, end_points_repeated(4, 3))]
 
 
@@ -317,19 +317,19 @@ def test_knot_presets_and_knots_that_meet(lab):
         assert state["knots"] == knots, option
         check_against_scipy(state, 3, knots, sequence)
     before = lab.state()
-    # Knot 7 (at 6) pressed left until it meets knot 6 (at 5), and once more: it stays there.
+    # Knot 7 (at 3) pressed left until it meets knot 6 (at 2), and once more: it stays there.
     lab.browser.run("document.querySelectorAll('.lab-knot')[6].id = 'knot-7'; return 1;")
     lab.keys("knot-7", *["\ue012"] * 11)
     state = lab.state()
-    knots = PROGRAM_KNOTS[:6] + [5] + PROGRAM_KNOTS[7:]
+    knots = PROGRAM_KNOTS[:6] + [2] + PROGRAM_KNOTS[7:]
     assert state["knots"] == knots
-    assert state["said"] == ("Knot 7 stays at 5.00: the knots keep their order, and the curve "
+    assert state["said"] == ("Knot 7 stays at 2.00: the knots keep their order, and the curve "
                              "needs a span to be drawn over.")
-    assert "u = 5.00 is met 2 times, so there the curve keeps its value and slope, not its bend" \
+    assert "u = 2.00 is met 2 times, so there the curve keeps its value and slope, not its bend" \
         in lab.browser.run("return document.getElementById('lab-knot-text').textContent;")
     check_against_scipy(state, 3, knots, end_points_repeated(4, 3))
     assert state["drawn"]["curve"] != before["drawn"]["curve"]
-    # The same knot dragged by the mouse to the right, past 6: the curve follows SciPy still.
+    # The same knot dragged by the mouse to the right, past 3: the curve follows SciPy still.
     x, y = lab.centre("#knot-7")
     lab.browser.actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType":
                           "mouse"}, "actions": [
@@ -339,7 +339,7 @@ def test_knot_presets_and_knots_that_meet(lab):
           for i in range(1, 9)],
         {"type": "pointerUp", "button": 0}]}])
     state = lab.state()
-    assert 5 < state["knots"][6] <= 7, state["knots"]
+    assert 2 < state["knots"][6] <= 4, state["knots"]
     assert state["said"].startswith("Knot 7 of 12 at ")
     check_against_scipy(state, 3, state["knots"], end_points_repeated(4, 3))
 
