@@ -161,14 +161,14 @@ def check_against_scipy(state, degree, knots, sequence):
 def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
     state = lab.state()
     assert state["counts"].startswith("4 points, 5 segments;")
-    assert state["counts"].endswith("at L = 20, 101 vertices.")
+    assert state["counts"].endswith("at L = 20 as 101 vertices.")
     assert state["knots"] == PROGRAM_KNOTS
     check_against_scipy(state, 3, PROGRAM_KNOTS, end_points_repeated(4, 3))
 
     lab.click("lab-add-end")
     state = lab.state()
     assert state["counts"].startswith("5 points, 6 segments;"), state["counts"]
-    assert state["counts"].endswith("121 vertices."), state["counts"]
+    assert state["counts"].endswith("at L = 20 as 121 vertices."), state["counts"]
     assert "Added P4" in state["said"]
     check_against_scipy(state, 3, list(range(-3, 10)), end_points_repeated(5, 3))
     lab.click("lab-remove")  # the new point is the selected one
@@ -180,6 +180,7 @@ def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
     lab.keys("lab-degree", ARROW_UP)
     state = wait_for("degree 2", lambda: (s := lab.state())["degree"] == "2" and s)
     assert state["counts"].startswith("5 points, 5 segments;")
+    assert state["counts"].endswith("as 121 vertices.")  # the program's cubic, still
     assert state["drawn"]["curve"] != before["drawn"]["curve"]
     check_against_scipy(state, 2, list(range(-2, 8)), end_points_repeated(5, 2))
 

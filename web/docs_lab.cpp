@@ -244,10 +244,13 @@ EMSCRIPTEN_KEEPALIVE double labDomainEnd() {
 EMSCRIPTEN_KEEPALIVE int labSegments() {
   return static_cast<int>(segmentCount(lab.spline));
 }
-// How many vertices the program's own way of ending would give these points at this degree at
-// `level`: its sampler's count, level in each segment and the closing one.
+// How many vertices the program would draw for these points at `level`: as its sampler does, a
+// cubic with the end points repeated, level in each segment and the closing one (for its own
+// four points, curveVertexCount(level)).
 EMSCRIPTEN_KEEPALIVE int labProgramVertexCount(std::uint32_t level) {
-  const GeneralSpline own = splineWithPreset(lab.points, lab.degree, KnotPreset::endPointsRepeated);
+  constexpr int programDegree = 3;  // sampleClampedCurve draws cubics
+  const GeneralSpline own =
+      splineWithPreset(lab.points, programDegree, KnotPreset::endPointsRepeated);
   std::size_t count = 0;
   sampleSpline(own, level, [&](const Point3&) { ++count; });
   return static_cast<int>(count);

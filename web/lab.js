@@ -17,6 +17,7 @@
                    "uniform, nothing repeated", "closed (periodic)"];
   // One colour per round of de Boor's construction (round 0: the points the span reads).
   const roundColours = ["#7a7a7a", "#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00"];
+  const roundNames = ["grey", "blue", "orange", "green", "pink", "yellow"];
   const pointColours = ["#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9",
                         "#000000", "#7a7a7a"];
   const fine = 40; // the level the lab draws its curve at, per segment
@@ -46,7 +47,7 @@
 <div class="lab-knots" id="lab-knot-line" role="group"
   aria-label="The knot vector: each knot a handle; arrow keys move the focused one"></div>
 <p id="lab-knot-text"></p>
-<label for="lab-u">The place along the curve, u</label>
+<label for="lab-u">The place along the curve, <span id="lab-u-value">u</span></label>
 <input type="range" id="lab-u" min="0" max="1" step="0.01" aria-describedby="lab-weights-text">
 <p id="lab-weights-text"></p>
 <div class="lab-row">
@@ -54,7 +55,8 @@
 <button type="button" id="lab-all">Show all rounds</button>
 </div>
 <p id="lab-de-boor" aria-live="polite"></p>
-<label for="lab-level">The level of detail, L</label>
+<label for="lab-level">The level of detail, <span id="lab-level-value">L</span> (how many
+vertices the program would draw for these points: the count above)</label>
 <input type="range" id="lab-level" min="2" max="100" step="1" value="20">
 <div class="lab-row">
 <button type="button" id="lab-cpp" aria-expanded="false" aria-controls="lab-cpp-box">Show as
@@ -248,8 +250,8 @@ C++</button>
     function countWords() {
       const n = count(), segments = module._labSegments(), level = Number(levelSlider.value);
       return n + " points, " + segments + (segments === 1 ? " segment" : " segments") +
-        "; with this program's own end points repeated, at L = " + level + ", " +
-        module._labProgramVertexCount(level) + " vertices.";
+        "; the program itself (a cubic, end points repeated) draws them at L = " + level +
+        " as " + module._labProgramVertexCount(level) + " vertices.";
     }
 
     // Knots: a line under the weights' plot, each knot a handle.
@@ -357,6 +359,8 @@ C++</button>
       drawWeightsAndKnots();
       describeSelection();
       $("lab-counts").textContent = countWords();
+      $("lab-u-value").textContent = "u = " + shown(currentU(), 2);
+      $("lab-level-value").textContent = "L = " + levelSlider.value;
       if (!$("lab-cpp-box").hidden) showCpp();
       if (own) writeAddress();
     }
@@ -418,7 +422,8 @@ C++</button>
         shown(left, 2) + ", " + shown(right, 2) + (end ? "]" : ")") + ", between knots " +
         (span + 1) + " and " + (span + 2) + ": it reads " + (p + 1) + " points. " +
         (rounds === 0 ? "Round 0 shows them, ringed." : "Rounds 1 to " + rounds + " of " + p +
-          " drawn: each point of a round lies between two of the round before.") +
+          " drawn (" + roundNames.slice(1, rounds + 1).map((c, r) => "round " + (r + 1) + " " +
+          c).join(", ") + "): each point of a round lies between two of the round before.") +
         (rounds === p ? " The last round's one point is the curve's point, (" +
           shown(point[0], 2) + ", " + shown(point[1], 2) + ")." : "");
       canvasElement.setAttribute("aria-label", "The curve of degree " + p + " over " + n +
@@ -452,6 +457,24 @@ C++</button>
         c.strokeStyle = pointColours[module._labSequencePoint(j) % pointColours.length];
         c.lineWidth = 2;
         c.stroke();
+      }
+      // Each point's name over its bump's highest place (an end point read twice or more: over
+      // the first of its bumps).
+      const named = new Set();
+      for (let j = 0; j < length; ++j) {
+        const k = module._labSequencePoint(j);
+        if (named.has(k)) continue;
+        named.add(k);
+        let top = 0;
+        for (let s = 1; s <= samples; ++s) {
+          if (rows[s * length + j] > rows[top * length + j]) top = s;
+        }
+        c.fillStyle = pointColours[k % pointColours.length];
+        c.font = "12px sans-serif";
+        c.textAlign = "center";
+        c.fillText(name(k), px(a + (b - a) * top / samples),
+                   Math.max(12, py(rows[top * length + j]) - 4));
+        c.textAlign = "start";
       }
       const u = currentU();
       c.strokeStyle = "#000";
