@@ -275,6 +275,17 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
         assert width >= 44 and height >= 44, f"{name}: {width} x {height} CSS px"
         assert spoken.strip(), f"{name} has no name"
     assert lab.browser.run("return document.documentElement.scrollWidth;") <= 390
+    # Twelve knots on a 358 px line: no two targets overlap, so each takes a finger of its own.
+    overlapping = lab.browser.run(
+        "const r = [...document.querySelectorAll('#live-lab button')].filter((e) =>"
+        " !e.closest('[hidden]')).map((e) => [e.getAttribute('aria-label') || e.textContent,"
+        " e.getBoundingClientRect()]);"
+        "const pairs = [];"
+        "r.forEach(([a, p], i) => r.slice(i + 1).forEach(([b, q]) => {"
+        " if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 &&"
+        " q.top < p.bottom - 0.5) pairs.push([a, b]); }));"
+        "return pairs;")
+    assert overlapping == [], overlapping
     # A finger drags P3 to the left: the curve follows, and the address with it.
     start = lab.centre(".lab-handle:nth-child(4)")
     before = lab.state()

@@ -510,23 +510,23 @@ C++</button>
       for (let i = 0; i < n; ++i) knots.push(module._labKnot(i));
       const line = $("lab-knot-line");
       const width = line.getBoundingClientRect().width || w;
+      // Each handle in the first row where it keeps clear of the one before it, so that each
+      // stays a target of its own for a finger: knots that meet, or stand close on a narrow
+      // screen, stand one above another.
+      const rowEnds = [];
       knots.forEach((k, i) => {
         const handle = knotHandles[i];
-        // Knots that meet stand one above another, so that each stays a target.
-        let stack = 0;
-        for (let j = i - 1; j >= 0 && knots[j] === k; --j) ++stack;
-        handle.style.left = (22 + (k - first) / (last - first) * (width - 44)) + "px";
-        handle.style.top = (stack * 46) + "px";
+        const x = 22 + (k - first) / (last - first) * (width - 44);
+        let row = rowEnds.findIndex((end) => x - end >= 46);
+        if (row < 0) row = rowEnds.push(-Infinity) - 1;
+        rowEnds[row] = x;
+        handle.style.left = x + "px";
+        handle.style.top = (row * 46) + "px";
         handle.textContent = shown(k, 2);
         handle.setAttribute("aria-label", "Knot " + (i + 1) + " of " + n + ", at " +
           shown(k, 2) + "; arrow keys move it");
       });
-      let tallest = 0;
-      knots.forEach((k, i) => {
-        let stack = 0;
-        for (let j = i - 1; j >= 0 && knots[j] === k; --j) ++stack;
-        tallest = Math.max(tallest, stack);
-      });
+      const tallest = rowEnds.length - 1;
       line.style.height = (46 * (tallest + 1)) + "px";
       $("lab-knot-text").textContent = "Knots: " + knots.map((k) => shown(k, 2)).join("  ") +
         ". The curve is drawn for u from " + shown(a, 2) + " to " + shown(b, 2) +
