@@ -146,7 +146,7 @@ SplineError evaluateSpline(const GeneralSpline& spline, double u, Point3& point)
   }
   // The same rounds as deBoorConstruction, in place: slot j holds round r's point j - r.
   const int p = spline.degree;
-  Point3 d[largestSplineDegree + 1];
+  Point3 d[largestSplineDegree + 1]{};
   for (int j = 0; j <= p; ++j) {
     d[j] = spline.points[span - static_cast<std::size_t>(p) + static_cast<std::size_t>(j)];
   }
@@ -170,8 +170,8 @@ SplineError basisWeights(const GeneralSpline& spline, double u, std::vector<doub
   const int p = spline.degree;
   const std::vector<double>& t = spline.knots;
   double n[largestSplineDegree + 1] = {1.0};
-  double left[largestSplineDegree + 1];
-  double right[largestSplineDegree + 1];
+  double left[largestSplineDegree + 1]{};
+  double right[largestSplineDegree + 1]{};
   for (int d = 1; d <= p; ++d) {
     left[d] = u - t[span + 1 - static_cast<std::size_t>(d)];
     right[d] = t[span + static_cast<std::size_t>(d)] - u;
