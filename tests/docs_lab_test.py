@@ -9,6 +9,7 @@ import os
 import math
 import pathlib
 import re
+import shutil
 import time
 
 import numpy
@@ -386,3 +387,41 @@ def test_axe_finds_no_violation_in_the_lab(chromium, docs_url, axe_source, phone
     finally:
         chromium.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
     assert found == [], json.dumps(found, indent=1)
+
+
+# Each of the module's functions given what no control of the page sends: indices past either
+# end, huge counts, NaN. The module built with AddressSanitizer stops at any read or write
+# outside its buffers.
+ABUSE = """return DocsLab().then(fresh => {
+// A module of its own, asked before it made any construction.
+const results = [fresh._labRoundPoint(0, 0, 0), fresh._labSpan(), fresh._labWeight(0)];
+const m = document.getElementById('live-lab').lab.module;
+for (let i = 0; i < 40; ++i) results.push(m._labInsertPoint(m._labPointCount(), i % 20 - 10, 5, 0));
+results.push(m._labSetDegree(5), m._labSetDegree(6), m._labSetDegree(-1), m._labSetPreset(3));
+for (const k of [-1, 99, 1e9]) {
+  results.push(m._labPointCoordinate(k, 0), m._labKnot(k), m._labMoveKnot(k, 1),
+               m._labRemovePoint(k), m._labInsertPoint(k, 0, 0, 0), m._labSequencePoint(k),
+               m._labRoundPoint(k, 0, 0), m._labRoundPoint(0, k, 0), m._labWeight(k));
+}
+m._labMovePoint(0, NaN, 1);
+results.push(m._labMoveKnot(3, NaN), m._labMoveKnot(3, -1e300), m._labMoveKnot(3, 1e300));
+results.push(m._labLoadKnots(-1), m._labLoadKnots(1e6), m._labLoadKnots(m._labKnotBufferSize()));
+results.push(m._labAt(NaN), m._labAt(1e300), m._labSample(1e6), m._labSample(0),
+             m._labSampleWeights(1e6), m._labProgramVertexCount(0));
+for (let i = 0; i < 40; ++i) results.push(m._labRemovePoint(0));
+m._labClearPoints();
+results.push(m._labCheck(), m._labAt(0), m._labSample(20), m._labSampleWeights(10),
+             m._labSetDegree(1), m._labRemovePoint(0));
+return [m._labPointCount(), m._labCheck(), results.every(Number.isFinite)];
+});"""
+
+
+def test_the_checked_module_under_calls_no_control_makes(chromium, site, tmp_path):
+    checked = tmp_path / "site"
+    shutil.copytree(site, checked)
+    shutil.copy(site.parent / "checked" / "docs_lab.js", checked / "docs_lab.js")
+    lab = Lab(Selenium(chromium), (checked / "how-it-works.html").as_uri())
+    count, check, finite = lab.browser.run(ABUSE)
+    assert (count, finite) == (0, True)
+    assert check != 0  # no points: refused, not drawn
+    assert not [m for m in chromium.get_log("browser") if m["level"] == "SEVERE"]

@@ -118,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE int labRemovePoint(int index) {
 EMSCRIPTEN_KEEPALIVE void labClearPoints() {
   lab.points.clear();
   lab.knotsMoved = false;
+  remake();
 }
 
 // The degree, 1 to labLargestDegree(); returns 0 when the points are too few for it.
@@ -259,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE int labProgramVertexCount(std::uint32_t level) {
 // Samples the curve at `level` per segment into labVertices(); returns how many vertices.
 EMSCRIPTEN_KEEPALIVE int labSample(std::uint32_t level) {
   vertices.clear();
-  if (level < 1 || level > 1000) {
+  if (labCheck() != 0 || level < 1 || level > 1000) {
     return 0;
   }
   sampleSpline(lab.spline, level, [](const Point3& p) {
@@ -311,8 +312,9 @@ EMSCRIPTEN_KEEPALIVE int labSpan() {
 // Round r's point i (round 0: the degree + 1 points the span reads; the last round: the
 // curve's point), coordinate `axis`.
 EMSCRIPTEN_KEEPALIVE float labRoundPoint(int r, int i, int axis) {
-  if (r < 0 || r > construction.degree || i < 0 || i > construction.degree - r) {
-    return 0.0f;
+  if (r < 0 || r > construction.degree || i < 0 || i > construction.degree - r ||
+      construction.roundStart(r) + static_cast<std::size_t>(i) >= construction.rounds.size()) {
+    return 0.0f;  // also before any construction was made
   }
   return coordinate(construction.at(r, i), axis);
 }
