@@ -167,18 +167,21 @@ case_docs_numbers_checks_every_quote() {
   docs_tree
   docs_check "$curve_data"
   expect_status 0 $? "the docs check on the pages as they are"
+  # Counts one more than the program's, which no page may quote.
+  local segments=$((points + 1)) words=(zero one two three four five six seven eight nine ten)
+  local more=$((segments + 1)) more_points=${words[points + 1]} more_segments=${words[segments + 1]}
   local plant file perl wanted
   while IFS='~' read -r plant file perl wanted; do
     docs_tree
     planted "$file" "$perl" "$plant" || continue
     docs_check "$curve_data"
     expect_caught "$plant" "$wanted" $?
-  done <<'EOF'
-a second start-up level~README.md~s/(Close the window to quit\.)/$1 It starts at 21 samples per segment./~FAIL: README.md: the start-up level, 20, each of the 4 times quoted
-the segments in figures, after "five"~README.md~s/(Close the window to quit\.)/$1 The curve has 6 segments./~FAIL: README.md: the segments, 5, each of the 2 times quoted
-a second count of segments, where groff splits seg-ments at the line's end~packaging/bspline_viewer.1~s/(No key ends the program: close the window to quit\.)/$1 Each key changes only how finely the window draws one and the same cubic curve: it has six segments./~FAIL: packaging/bspline_viewer.1: the segments, 5, each of the 2 times quoted
-the vertex count with a dot~CONTRIBUTING.md~s/\z/\nThe curve has 6·L + 1 vertices.\n/~FAIL: CONTRIBUTING.md: the vertex count, 5L + 1, each of the 2 times quoted
-the control points in words~packaging/bspline_viewer.1~s/the four control points/the five control points/~FAIL: packaging/bspline_viewer.1: the control points, 4
+  done <<EOF
+a second start-up level~README.md~s/(Close the window to quit\.)/\$1 It starts at 21 samples per segment./~FAIL: README.md: the start-up level, 20,
+the segments in figures, where the first are in words~README.md~s/(Close the window to quit\.)/\$1 The curve has $more segments./~FAIL: README.md: the segments, $segments,
+a second count of segments, where groff splits seg-ments at the line's end~packaging/bspline_viewer.1~s/(No key ends the program: close the window to quit\.)/\$1 Each key changes only how finely the window draws one and the same cubic curve: it has $more_segments segments./~FAIL: packaging/bspline_viewer.1: the segments, $segments,
+the vertex count with a dot~CONTRIBUTING.md~s/\z/\nThe curve has $more·L + 1 vertices.\n/~FAIL: CONTRIBUTING.md: the vertex count, ${segments}L + 1,
+the control points in words~packaging/bspline_viewer.1~s/the \w+ control points/the $more_points control points/~FAIL: packaging/bspline_viewer.1: the control points, $points,
 EOF
 }
 
