@@ -7,7 +7,7 @@ that every description of '+' and '-' does what its words say.
 The counts are the sampler's behaviour, not a constant beside it: the segments and vertices are
 the calls curve_data counted the sampler making at each level, and they must agree with the
 points in the table (one segment more than points), with curveVertexCount and with the
-segments curve_data measures, or the check fails before any page is read.
+segments curve_data measures and reads, each a check of its own, before the pages'.
 (The primer's numbers are the program's by construction: figures.sh writes them, and CI
 compares the page with what it writes.)
 
