@@ -89,14 +89,22 @@ curve_facts() {
     $1 == "vertices" && stated == "right" { counts($1, sampled, 1); next }
     $1 == "vertices" && stated == "stale" { counts($1, table, 1); next }
     $1 == "vertices" && stated == "open" { counts($1, table, 0); next }
-    $1 == "lengths" { line = $1; for (i = 0; i < measured; ++i) line = line " 1.000"; print line; next }
+    $1 == "lengths" {
+      line = $1
+      for (i = 0; i < measured; ++i) line = line " 1.000"
+      print line
+      next
+    }
     /^reads-/ { next }
     { print }
     $1 == last && points == table { print "P" points - 1, -15, 0, 0 }
     END {
       for (w = 1; w <= measured; ++w) {
         printf "reads-%d", w
-        for (k = 0; k < 4; ++k) { i = w - 3 + k; printf " %d", (i < 0 ? 0 : i >= points ? points - 1 : i) }
+        for (k = 0; k < 4; ++k) {
+          i = w - 3 + k
+          printf " %d", (i < 0 ? 0 : i >= points ? points - 1 : i)
+        }
         print ""
       }
     }'
@@ -138,7 +146,8 @@ case_planted_miscount_is_caught() {
   cp -r "$repo/curve" "$copy/curve"
   cp -r "$repo/docs/figures" "$copy/figures"
   header=$(grep -l 'curveVertexCount(' "$copy"/curve/*.h | head -n 1)
-  [ -n "$header" ] || { echo "FAIL: no header in curve/ declares curveVertexCount"; fail=1; return; }
+  [ -n "$header" ] ||
+    { echo "FAIL: no header in curve/ declares curveVertexCount"; fail=1; return; }
   cp "$header" "$scratch/unplanted"
   perl -0pi -e 's/(curveVertexCount\([^)]*?(\w+)\)\s*(?:noexcept\s*)?\{\s*return )[^;]+;/${1}5 * $2;/' \
     "$header"

@@ -314,12 +314,12 @@ def fill(match):
 
 def typed_numbers(text):
     """The numbers typed into the template's text, which would no longer follow the program:
-    every decimal on the page; every count of knots, segments, vertices or points, and every
-    count for n points (n - 3; n - 1, "the others", is no count of the curve's); every count of
-    samples L ("5L", "L + 1"); a table's cell that is a whole number, but for a row's name; and
-    the number after the words that quote the floor or the start-up level. The indices of names
-    (P2, b0, segment 1), the levels the text picks (L = 5) and the arithmetic's own numbers are
-    no number of the program's."""
+    every decimal on the page; every count in figures of knots, segments, vertices or points;
+    every count for n points (n - 3; n - 1, "the others", is no count of the curve's); every
+    count of samples L ("5L", "L + 1"); a table's cell that is a whole number, but for a row's
+    name; and the number after the words that quote the floor or the start-up level. The
+    indices of names (P2, b0, segment 1), the levels the text picks (L = 5) and the
+    arithmetic's own numbers are no number of the program's."""
     text = re.sub(r"\{\{[^}]*\}\}", "{}", re.sub(r"\([^)]*\.webp\)", "", text))
     typed = re.findall(r"(?<![\w.])\d*\.\d+\b|\bn [-+] (?!1\b)\d+|"
                        r"(?<![-+] )\b\d+ (?:knots|segments|vertices|points)\b|"

@@ -108,7 +108,8 @@ def quoted_numbers(facts, counts):
     ratio = math.gcd(width, height)
     return {
         "the start-up level": ((start,), "{}", [
-            rf"\bstarts at {COUNT}\b", rf"\bLevel {COUNT}:", rf"\bfrom {COUNT} samples per segment"]),
+            rf"\bstarts at {COUNT}\b", rf"\bLevel {COUNT}:",
+            rf"\bfrom {COUNT} samples per segment"]),
         "the vertices at the start-up level": ((emitted[start],), "{}", [
             rf"(?<![+×] )\b{COUNT} (?:curve )?vertices"]),
         "the floor": ((int(facts["floor"][0]),), "{}", [
