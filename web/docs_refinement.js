@@ -18,7 +18,11 @@
   const colours = { background: "#000000", polygon: "#b77cff", curve: "#00ff00",
                     points: "#00ff00", ring: "#ffd24d", text: "#ffffff" };
   const margin = 36; // window pixels kept around the control points, room for their names
-  const apart = 4.5; // window pixels: vertices closer than this to a ring's first share it
+  // Sizes as the docs' labelled frames have them, in window pixels; on a small screen no text
+  // is smaller than leastText CSS px, no ring than leastRing, and rings closer than leastApart
+  // share one.
+  const apart = 4.5; // vertices closer than this to a ring's first share it
+  const leastText = 11, leastApart = 5, leastRing = 2;
   const stepTime = 250; // ms a frame is shown; the first, the floor and the last, pauseTime
   const pauseTime = 1200;
 
@@ -67,6 +71,7 @@
         }
       }
       const scale = element.width / crop.width; // canvas pixels per window pixel
+      const css = box.width > 0 ? element.width / box.width : 1; // canvas pixels per CSS px
       const c = element.getContext("2d");
       const at = (x, y) => [(x - crop.left) * scale, (y - crop.top) * scale];
       c.fillStyle = colours.background;
@@ -89,7 +94,8 @@
         c.fillRect(x - 1.5 * scale, y - 1.5 * scale, 3 * scale, 3 * scale);
       }
       // The rings, each over the first of the vertices it stands for.
-      const font = Math.max(11, Math.round(6.5 * scale));
+      const font = Math.round(Math.max(6.5 * scale, leastText * css));
+      const gap = Math.max(apart * scale, leastApart * css); // canvas pixels
       c.font = font + "px sans-serif";
       c.lineWidth = Math.max(1, scale / 2);
       c.strokeStyle = colours.ring;
@@ -98,31 +104,31 @@
       for (let i = 0; i < count; ++i) {
         const x = vertices[2 * i], y = vertices[2 * i + 1];
         const last = rings[rings.length - 1];
-        if (last && Math.hypot(x - last.x, y - last.y) < apart) ++last.count;
+        if (last && Math.hypot(x - last.x, y - last.y) * scale < gap) ++last.count;
         else rings.push({ x: x, y: y, count: 1 });
       }
       for (const ring of rings) {
         const [x, y] = at(ring.x, ring.y);
         c.beginPath();
-        c.arc(x, y, 1.5 * scale, 0, 2 * Math.PI);
+        c.arc(x, y, Math.max(1.5 * scale, leastRing * css), 0, 2 * Math.PI);
         c.stroke();
         if (ring.count > 1) {
           // Away from the middle of the frame, where the curve is not.
           const dx = ring.x - (crop.left + crop.width / 2), dy = ring.y - (crop.top + crop.height / 2);
           const d = Math.hypot(dx, dy) || 1;
           const label = String(ring.count);
-          c.fillText(label, x + 8 * scale * dx / d - c.measureText(label).width / 2,
-                     y + 8 * scale * dy / d + font / 3);
+          c.fillText(label, x + font * dx / d - c.measureText(label).width / 2,
+                     y + font * dy / d + font / 3);
         }
       }
       c.fillStyle = colours.text;
       points.forEach(([px, py], k) => {
         const [x, y] = at(px, py);
-        c.fillText("P" + k, x + 4 * scale, y + (k % 2 ? -4 : 11) * scale);
+        c.fillText("P" + k, x + font / 3, y + (k % 2 ? -font / 3 : font));
       });
       const words = "L = " + level + ": " + count + " vertices" +
         (key ? " (after '" + key + "')" : "");
-      c.font = Math.round(0.6 * band * scale) + "px sans-serif";
+      c.font = Math.round(Math.max(0.6 * band * scale, 1.1 * leastText * css)) + "px sans-serif";
       c.fillText(words, 6 * scale, (crop.height + 0.75 * band) * scale);
       text.textContent = words;
       element.setAttribute("aria-label", "The viewer's frame at level " + level + ": the curve " +
