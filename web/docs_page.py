@@ -2,7 +2,9 @@
 """Turns a Markdown page of the docs into a web page of its own, for the web build's site. Where
 the Markdown has a marker <!-- live: NAME -->, the page gets the live figure NAME, drawn by
 docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub shows the
-Markdown's static pictures of the same ideas and hides the markers.
+Markdown's static pictures of the same ideas and hides the markers. The refinement's live
+figure (docs_refinement.js) stands in for the picture right after its marker, which the page
+keeps inside <noscript>.
 Every picture gets its width and height (so the page does not jump as they arrive), a link to
 itself at full size, and, after the first, loading="lazy"; where figures.sh made a narrow version
 beside it (NAME-narrow.webp), phones are given that one.
@@ -90,9 +92,9 @@ animation needs JavaScript and WebAssembly.</p>
 <button type="button" id="refinement-next">Next frame</button></p>
 <p id="refinement-text"></p>
 <figcaption>Live: the viewer's frames as '-' takes the level from where the viewer starts down to
-the fewest and '+' brings it back, each vertex ringed (a number beside a ring counts the vertices it stands for). It plays on
-its own unless your system asks for less motion; Pause stops it, the other two buttons step
-it.</figcaption>
+the fewest and '+' brings it back, each vertex ringed (a number beside a ring counts the
+vertices it stands for). It plays on its own unless your system asks for less motion; Pause
+stops it, the other two buttons step it.</figcaption>
 </figure>""",
 }
 # The live figures that stand in for the picture after their marker.
