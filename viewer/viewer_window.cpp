@@ -12,7 +12,8 @@ void onReshape(int width, int height) {
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 0.1, 100.0);
+  gluPerspective(fieldOfViewDegrees, static_cast<double>(width) / static_cast<double>(height),
+                 nearPlane, farPlane);
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -35,7 +36,8 @@ void beginFrame() {
 void applyCamera() {
   // Every frame starts from identity, so resizes and redraws never accumulate into the view.
   glLoadIdentity();
-  gluLookAt(1.0, 10.0, 30.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+  gluLookAt(cameraEye[0], cameraEye[1], cameraEye[2], cameraTarget[0], cameraTarget[1],
+            cameraTarget[2], cameraUp[0], cameraUp[1], cameraUp[2]);
 }
 
 void drawControlPolygon() {

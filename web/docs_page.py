@@ -2,7 +2,9 @@
 """Turns a Markdown page of the docs into a web page of its own, for the web build's site. Where
 the Markdown has a marker <!-- live: NAME -->, the page gets the live figure NAME, drawn by
 docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub shows the
-Markdown's static pictures of the same ideas and hides the markers.
+Markdown's static pictures of the same ideas and hides the markers. The refinement's live
+figure (docs_refinement.js) stands in for the picture right after its marker, which the page
+keeps inside <noscript>.
 Every picture gets its width and height (so the page does not jump as they arrive), a link to
 itself at full size, and, after the first, loading="lazy"; where figures.sh made a narrow version
 beside it (NAME-narrow.webp), phones are given that one.
@@ -78,13 +80,36 @@ other two ways stay thin, in their own colours.</figcaption>
 <figcaption>The pale wide line is the curve; the thin blue one is what the viewer draws at L,
 its vertices dotted. Use the slider as above.</figcaption>
 </figure>""",
+    # In place of the recorded animation that follows the marker, which stays for a browser that
+    # runs no scripts (<noscript>) and, linked from the status, where the live one cannot run.
+    "refinement": """<p class="refinement-status" id="refinement-status" role="status">The live
+animation needs JavaScript and WebAssembly.</p>
+<figure class="live" id="live-refinement" hidden>
+<canvas id="refinement-canvas" role="img"
+  aria-label="The viewer's frame as the level of detail changes"></canvas>
+<p class="buttons"><button type="button" id="refinement-play" aria-pressed="false">Play</button>
+<button type="button" id="refinement-previous">Previous frame</button>
+<button type="button" id="refinement-next">Next frame</button></p>
+<p id="refinement-text"></p>
+<figcaption>Live: the viewer's frames as '-' takes the level from where the viewer starts down to
+the fewest and '+' brings it back, each vertex ringed (a number beside a ring counts the
+vertices it stands for). It plays on its own unless your system asks for less motion; Pause
+stops it, the other two buttons step it.</figcaption>
+</figure>""",
 }
+# The live figures that stand in for the picture after their marker.
+REPLACING = {"refinement"}
 body = markdown.markdown(text, extensions=["tables"])
+for name in REPLACING:
+    body = re.sub(rf"(<!-- live: {name} -->)\s*<p>(<img [^>]*>)</p>", r"\1<noscript>\2</noscript>",
+                  body)
 live = [name for name in LIVE if f"<!-- live: {name} -->" in body]
 for name in live:
     body = body.replace(f"<!-- live: {name} -->", LIVE[name])
 scripts = ('<script src="docs_figures.js"></script>\n<script src="docs_figures_page.js"></script>'
            if live else "")
+if "refinement" in live:
+    scripts += '\n<script src="docs_refinement.js"></script>'
 
 
 def cells(tag, row_html):
