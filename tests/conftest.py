@@ -18,7 +18,7 @@ import sys
 import pytest
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent / "support"))
-from browser import differing_pixels, start_chromium  # noqa: E402
+from browser import differing_pixels, pixels_astray, start_chromium  # noqa: E402
 from firefox import Firefox  # noqa: E402
 from webkit import start_webkit  # noqa: E402
 
@@ -158,6 +158,28 @@ def matches_desktop(tmp_path):
             desktop = scaled
         assert differing_pixels(str(web), str(desktop)) == 0, \
             f"level {level} at scale {scale}: {web} vs {desktop}"
+    return check
+
+
+@pytest.fixture
+def near_desktop(tmp_path):
+    """near_desktop(save, level, scale) saves the page's frame with save(path) and asserts that it
+    lies within a pixel of the desktop viewer's frame at `level`: each pixel of the curve's green
+    or the polygon's purple has one of its colour at most a pixel away in the other frame, both
+    ways round, and no other colour shows. At a whole `scale`, the frame is first taken back to
+    the desktop's size, one pixel from each scale by scale square."""
+    frames = pathlib.Path(os.environ["BSPLINE_LINUX_FRAMES"])
+
+    def check(save, level, scale=1):
+        web = tmp_path / f"web-{level}-at-{scale}.png"
+        save(str(web))
+        if scale != 1:
+            subprocess.run(["convert", str(web), "-sample", f"{100 / scale}%", str(web)],
+                           check=True, timeout=60)
+        desktop = frames / f"level-{level}.png"
+        astray = pixels_astray(str(web), str(desktop))
+        assert astray == [], f"level {level} at scale {scale}: {len(astray)} pixels astray, " \
+            f"first {astray[:5]}: {web} vs {desktop}"
     return check
 
 

@@ -18,10 +18,10 @@ import time
 import urllib.request
 
 import pytest
-from browser import (Page, check_a_held_button_repeats_until_released,
+from browser import (CANVAS_FRAME, Page, check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_the_frames_at_levels_20_21_and_2, check_the_keyboard_path, contrast,
-                     differing_pixels, wait_until)
+                     check_the_frames_at_levels_20_21_and_2, check_the_frames_drawn_without_webgl,
+                     check_the_keyboard_path, contrast, differing_pixels, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -444,15 +444,38 @@ def test_on_a_sharp_screen_draws_the_linux_frame_with_each_pixel_a_square(
 
 @pytest.mark.no_webgl
 @pytest.mark.parametrize("flag", ["--disable-webgl", "--disable-3d-apis"])
-def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_chromium, viewer_url, flag):
-    page = Page(launch_chromium(flags=[flag]), viewer_url, draws=False)
-    wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
+def test_without_webgl_draws_the_frames_itself_within_a_pixel(launch_chromium, viewer_url,
+                                                              near_desktop, flag):
+    page = Page(launch_chromium(flags=[flag]), viewer_url)
+    assert page.draw_calls() == [[CANVAS_FRAME, 0]], "one frame, on a 2D canvas"
+    check_the_frames_drawn_without_webgl(page, page.save_frame, near_desktop)
+    page.click("more")  # the buttons too
+    assert page.status() == "Level 3: 16 vertices"
+    assert page.focused() == "more"
+    assert [m for m in page.console() if "favicon" not in m] == []
+
+
+@pytest.mark.no_webgl
+@pytest.mark.device_scales
+def test_without_webgl_on_a_sharp_screen_each_pixel_is_a_square(launch_chromium, viewer_url,
+                                                                 near_desktop):
+    page = Page(launch_chromium(scale=2, flags=["--disable-webgl"]), viewer_url)
+    assert page.script("return [canvas.width, canvas.height];") == [640, 480]
+    near_desktop(page.save_frame, 20, scale=2)
+
+
+@pytest.mark.no_webgl
+def test_with_neither_webgl_nor_a_2d_canvas_says_what_to_try(launch_chromium, viewer_url):
+    driver = launch_chromium()
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": "HTMLCanvasElement.prototype.getContext = function () { return null; };"})
+    page = Page(driver, viewer_url, draws=False)
+    wait_until(lambda: "cannot draw" in page.problem(), "the message that it cannot draw")
     assert "another browser" in page.problem()
     assert not page.canvas.is_displayed()
-    # A reload cannot bring WebGL: the page offers none.
+    # A reload cannot bring a way to draw: the page offers none.
     assert "reload" not in page.problem().lower()
     assert not page.driver.find_element(By.ID, "reload").is_displayed()
-    assert [m for m in page.console() if "favicon" not in m] == []
 
 
 @pytest.mark.no_javascript
@@ -525,9 +548,9 @@ def test_in_firefox_opened_as_a_file_draws_the_linux_frame(firefox, viewer_file_
 
 
 @pytest.mark.no_webgl
-def test_in_firefox_without_webgl_says_what_is_wrong_and_what_to_try(launch_firefox, viewer_url):
+def test_in_firefox_without_webgl_draws_the_frames_itself_within_a_pixel(launch_firefox,
+                                                                         viewer_url,
+                                                                         near_desktop):
     firefox = launch_firefox({"webgl.disabled": True})
-    firefox.call("WebDriver:Navigate", {"url": viewer_url})
-    firefox.wait_for(lambda: "WebGL" in firefox.problem(), "the no-WebGL message")
-    assert "another browser" in firefox.problem()
-    assert firefox.execute("return canvas.hidden;")
+    firefox.open(viewer_url)
+    check_the_frames_drawn_without_webgl(firefox, firefox.save_canvas, near_desktop)

@@ -20,8 +20,8 @@ import bspline_oracle as oracle
 import pytest
 from browser import (check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_the_frames_at_levels_20_21_and_2, check_the_keyboard_path,
-                     wait_until)
+                     check_the_frames_at_levels_20_21_and_2, check_the_frames_drawn_without_webgl,
+                     check_the_keyboard_path, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
@@ -92,12 +92,10 @@ def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches
 
 
 @pytest.mark.no_webgl
-def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_webkit, viewer_url):
-    page = WebKitPage(launch_webkit(["--enable-webgl=false"]), viewer_url, draws=False)
-    wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
-    assert "another browser" in page.problem()
-    assert not page.canvas.is_displayed()
-    assert not page.driver.find_element(By.ID, "reload").is_displayed()
+def test_without_webgl_draws_the_frames_itself_within_a_pixel(launch_webkit, viewer_url,
+                                                              near_desktop):
+    page = WebKitPage(launch_webkit(["--enable-webgl=false"]), viewer_url)
+    check_the_frames_drawn_without_webgl(page, page.save_frame, near_desktop)
 
 
 @pytest.mark.live_figures

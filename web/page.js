@@ -1,16 +1,15 @@
 // The page around the viewer: it starts the program on the canvas, keeps the keyboard working as
 // on any page, says the level the program draws at, sizes the drawing to the screen's pixels,
-// gives touch screens buttons that repeat while held, and says in the page what is wrong when the
-// curve cannot be drawn.
+// gives touch screens buttons that repeat while held, draws the frame itself on a 2D canvas where
+// the browser offers no WebGL, and says in the page what is wrong when the curve cannot be drawn.
 'use strict';
 
 var canvas = document.getElementById('canvas');
 var statusLine = document.getElementById('status');
 
 var problems = {
-  noWebGL: 'This browser cannot draw the curve: WebGL, the way web pages draw with the ' +
-      'graphics card, is turned off or not available here. Try turning on hardware ' +
-      "acceleration (or WebGL) in the browser's settings, or open the page in another browser.",
+  cannotDraw: 'This browser cannot draw the curve: it offers neither WebGL, the way web pages ' +
+      'draw with the graphics card, nor a canvas to draw on. Open the page in another browser.',
   // The viewer cannot start again in the same page: only a reload draws again.
   lost: 'The drawing has stopped: the browser took the graphics away from this page, as it ' +
       'does when the graphics driver restarts or too many pages draw at once. Reload the page ' +
@@ -23,6 +22,8 @@ var problems = {
 };
 
 var running = false;
+// Set where the browser offers no WebGL: the page draws each frame itself (drawWithoutWebGL).
+var withoutWebGL = false;
 
 // What went wrong, in place of the viewer (index.html's showProblem); the keys and buttons are of
 // no use then.
@@ -32,13 +33,13 @@ function stop(text, offerReload) {
 }
 
 // The program's own WebGL context tells whether WebGL works here. Where it cannot be made, the
-// page says so, and the program leaves main as Emscripten's main loop does, by throwing
-// 'unwind', which Emscripten takes for a normal return.
+// program leaves main as Emscripten's main loop does, by throwing 'unwind', which Emscripten
+// takes for a normal return, and the page draws its frames on a 2D canvas instead.
 var getContext = canvas.getContext;
 canvas.getContext = function (type) {
   var context = getContext.apply(canvas, arguments);
   if (!context && /webgl/.test(type)) {
-    stop(problems.noWebGL, false);
+    withoutWebGL = true;
     throw 'unwind';
   }
   return context;
@@ -63,7 +64,10 @@ var Module = {
   },
   // After main: the window exists and GLUT's loop is waiting for events.
   postRun: [function () {
-    if (!Module.ctx) {
+    if (withoutWebGL) {
+      startWithoutWebGL();
+    }
+    if (!Module.ctx && !withoutWebGL) {
       return;
     }
     running = true;
@@ -127,6 +131,21 @@ window.addEventListener('keydown', function (event) {
     return;
   }
   event.stopImmediatePropagation();
+}, true);
+// Without WebGL, GLUT hands the program no keys: the page hands it the same ones, the keys GLUT
+// would be left by the listener above, with the character typed, and draws the frame again.
+window.addEventListener('keydown', function (event) {
+  if (!withoutWebGL || !running) {
+    return;
+  }
+  var key = event.key;
+  if (typeof key === 'string' && key.length === 1 && key.charCodeAt(0) < 256) {
+    Module._typeKey(key.charCodeAt(0));
+  }
+  if (event.isTrusted) {
+    event.preventDefault();  // as GLUT does with the keys it takes
+  }
+  drawWithoutWebGL();
 }, true);
 // A key's own keydown reaches this after the program's (GLUT listens in the capture phase); a
 // button's reaches it first, at the window itself, so press() says the level after it.
@@ -234,7 +253,13 @@ function fitDrawingToCanvas() {
   }
   var size = drawingSize();
   if (size[0] > 0 && size[1] > 0 && (size[0] !== canvas.width || size[1] !== canvas.height)) {
-    Module._resizeWindow(size[0], size[1]);
+    if (withoutWebGL) {
+      canvas.width = size[0];
+      canvas.height = size[1];
+      drawWithoutWebGL();
+    } else {
+      Module._resizeWindow(size[0], size[1]);
+    }
   }
 }
 
@@ -273,6 +298,95 @@ window.addEventListener('resize', function () {
 // Whoever sets the buffer's size, and whenever: GLUT after a resize, or anything else.
 new MutationObserver(fitDrawingToCanvas).observe(canvas,
     {attributes: true, attributeFilter: ['width', 'height']});
+
+// The frame without WebGL, on a 2D canvas: the program's own vertices in window coordinates
+// (canvas_frame.cpp), rasterised as OpenGL does, without smoothing, so that each pixel lies
+// within one of the WebGL frame's: lines one pixel wide, one pixel in each column (or row, for
+// a steep line) whose centre the line passes, the end left to the next segment; and each point
+// a square of its size in pixels around the pixel it falls in.
+var context2d = null;
+
+function startWithoutWebGL() {
+  context2d = getContext.call(canvas, '2d', {alpha: false});
+  if (!context2d) {
+    withoutWebGL = false;
+    stop(problems.cannotDraw, false);
+    return;
+  }
+  document.getElementById('without-webgl').hidden = false;
+  drawWithoutWebGL();
+}
+
+function drawWithoutWebGL() {
+  var width = canvas.width;
+  var height = canvas.height;
+  var at = Module._frameWithoutWebGL(width, height) >> 2;
+  var heap = Module.HEAPF32;
+  function colour(from) {
+    var rgb = [0, 1, 2].map(function (i) {
+      return Math.round(heap[from + i] * 255);
+    });
+    return (255 << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0]) >>> 0;  // RGBA bytes, little-endian
+  }
+  var polygon = colour(at);
+  var curve = colour(at + 3);
+  var size = heap[at + 6];
+  var points = heap[at + 7];
+  var vertices = heap[at + 8];
+  var image = context2d.createImageData(width, height);
+  var pixels = new Uint32Array(image.data.buffer);
+  pixels.fill(0xff000000);  // black
+
+  function plot(x, y, rgba) {
+    if (x >= 0 && x < width && y >= 0 && y < height) {
+      pixels[(height - 1 - y) * width + x] = rgba;  // OpenGL counts rows from the bottom
+    }
+  }
+  function line(x0, y0, x1, y1, rgba) {
+    var dx = x1 - x0;
+    var dy = y1 - y0;
+    var alongX = Math.abs(dx) >= Math.abs(dy);
+    var from = alongX ? x0 : y0;
+    var to = alongX ? x1 : y1;
+    if (from === to) {
+      return;
+    }
+    var slope = alongX ? dy / dx : dx / dy;
+    var step = to > from ? 1 : -1;
+    // The first and last whole pixel whose centre is on the way from `from` up to `to`.
+    var first = step > 0 ? Math.ceil(from - 0.5) : Math.floor(from - 0.5);
+    var last = step > 0 ? Math.ceil(to - 0.5) - 1 : Math.floor(to - 0.5) + 1;
+    for (var i = first; step > 0 ? i <= last : i >= last; i += step) {
+      var across = Math.floor((alongX ? y0 : x0) + (i + 0.5 - from) * slope);
+      if (alongX) {
+        plot(i, across, rgba);
+      } else {
+        plot(across, i, rgba);
+      }
+    }
+  }
+  function strip(start, count, rgba) {
+    for (var i = 1; i < count; ++i) {
+      var a = start + 2 * (i - 1);
+      line(heap[a], heap[a + 1], heap[a + 2], heap[a + 3], rgba);
+    }
+  }
+  var polygonAt = at + 9;
+  var curveAt = polygonAt + 2 * points;
+  strip(polygonAt, points, polygon);
+  strip(curveAt, vertices, curve);
+  var half = Math.floor((size - 1) / 2);
+  for (var p = 0; p < points; ++p) {
+    var left = Math.floor(heap[polygonAt + 2 * p]) - half;
+    var bottom = Math.floor(heap[polygonAt + 2 * p + 1]) - half;
+    for (var y = 0; y < size; ++y) {
+      for (var x = 0; x < size; ++x) {
+        plot(left + x, bottom + y, curve);
+      }
+    }
+  }
+  context2d.putImageData(image, 0, 0);
+}
 
 var fullscreen = document.getElementById('fullscreen');
 if (document.fullscreenEnabled && canvas.requestFullscreen) {

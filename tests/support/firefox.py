@@ -120,6 +120,10 @@ class Firefox:
     def execute(self, script):
         return self.call("WebDriver:ExecuteScript", {"script": script, "args": []})["value"]
 
+    def script(self, code):
+        """As Page.script, for the checks that take either engine's page."""
+        return self.execute(code)
+
     def curve_vertices(self):
         """Vertices in the last frame's curve, once a frame has been drawn since `press`."""
         deadline = time.monotonic() + 10
@@ -148,6 +152,8 @@ class Firefox:
 
     def type(self, *keys):
         """Types keys as a user would, waiting for no frame: keys that only move the focus."""
+        if not keys:
+            return
         actions = []
         for key in keys:
             pressed = list(key)  # Keys.SHIFT + Keys.TAB: Shift held around Tab
