@@ -46,6 +46,24 @@ def test_has_the_window_title_a_heading_and_a_named_640_by_480_canvas_with_the_f
     assert page.canvas.aria_role in ("img", "image")  # Chromium says "image"
 
 
+@pytest.mark.search
+@pytest.mark.parametrize("path, title, heading", [
+    ("index.html", TITLE, TITLE),
+    ("how-it-works.html", "How a B-spline curve is built, and how this program draws one · "
+     "bspline_viewer", "How a B-spline curve is built, and how this program draws one")])
+def test_each_page_has_a_title_one_heading_and_a_description_for_a_search_result(
+        chromium, server, path, title, heading):
+    chromium.get(server + path)
+    assert chromium.title == title
+    assert [h.text for h in chromium.find_elements(By.TAG_NAME, "h1")] == [heading]
+    described = chromium.find_elements(By.CSS_SELECTOR, "head meta[name=description]")
+    assert len(described) == 1
+    description = " ".join(described[0].get_attribute("content").split())
+    # Search results show about 155 characters; it names what the page is about.
+    assert 80 <= len(description) <= 160, description
+    assert "B-spline" in description
+
+
 @pytest.mark.frames
 def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
     assert page.last_frame() == FRAME_AT_20
@@ -236,13 +254,23 @@ def tab_to(page, element, most=10):
 @pytest.mark.parametrize("element", ["canvas", "more", "a"])
 def test_focus_outlines_stand_out_at_3_to_1(page, element):
     background = page.script("return getComputedStyle(document.body).backgroundColor;")
-    if element != "canvas":
-        tab_to(page, element)
+    tab_to(page, "more" if element == "canvas" else element)
+    if element == "canvas":
+        page.type(Keys.SHIFT + Keys.TAB)  # back to the canvas, by the keyboard
     assert page.focused() == element
     outline = page.script("const s = getComputedStyle(document.activeElement);"
                           "return [s.outlineStyle, s.outlineColor];")
     assert outline[0] == "solid"
     assert contrast(outline[1], background) >= 3.0
+
+
+@pytest.mark.keyboard_path
+def test_no_focus_ring_shows_as_the_page_starts_nor_after_a_click(page):
+    def ring():
+        return page.script("return getComputedStyle(document.activeElement).outlineStyle;")
+    assert (page.focused(), ring()) == ("canvas", "none"), "the canvas has the keys, unringed"
+    page.click("more")
+    assert (page.focused(), ring()) == ("more", "none")
 
 
 @pytest.mark.console

@@ -407,4 +407,6 @@ canvas.addEventListener('webglcontextrestored', function () {
 });
 
 statusLine.textContent = 'The viewer is starting.';
-canvas.focus();
+// The keys are the canvas's from the start, as in the desktop window; its ring shows only once
+// the keyboard brings the focus back to it (index.html).
+canvas.focus({focusVisible: false});
