@@ -12,6 +12,7 @@ import json
 import os
 import pathlib
 import selectors
+import shutil
 import subprocess
 import sys
 
@@ -58,11 +59,12 @@ def site():
     return site
 
 
-@pytest.fixture(scope="session")
-def server(site):
-    """The site's address, "http://127.0.0.1:PORT/", on a free port."""
-    process = subprocess.Popen([sys.executable, str(REPOSITORY / "web" / "serve.py"), str(site),
-                                "0"], stdout=subprocess.PIPE, text=True)
+@contextlib.contextmanager
+def served(folder):
+    """web/serve.py serving `folder` on a free port, as "http://127.0.0.1:PORT/", until the block
+    ends."""
+    process = subprocess.Popen([sys.executable, str(REPOSITORY / "web" / "serve.py"),
+                                str(folder), "0"], stdout=subprocess.PIPE, text=True)
     with selectors.DefaultSelector() as waiting:
         waiting.register(process.stdout, selectors.EVENT_READ)
         ready = waiting.select(timeout=10)
@@ -71,9 +73,35 @@ def server(site):
         process.kill()
         process.wait()
         pytest.fail(f"serve.py printed no address within 10 s (it said {address!r})")
-    yield address
-    process.terminate()
-    process.wait(timeout=10)
+    try:
+        yield address
+    finally:
+        process.terminate()
+        process.wait(timeout=10)
+
+
+@pytest.fixture(scope="session")
+def server(site):
+    """The site's address, "http://127.0.0.1:PORT/", on a free port."""
+    with served(site) as address:
+        yield address
+
+
+@pytest.fixture
+def planted_site(site, tmp_path):
+    """planted_site(file, original, planted) serves a copy of the site in which the text
+    `original`, found in `file` exactly once, is replaced by `planted`: the page with one fault
+    planted, to prove that a check catches it. Returns the copy's address; each copy is served
+    until the test ends."""
+    with contextlib.ExitStack() as servers:
+        def plant(file, original, planted):
+            copy = tmp_path / f"planted-{len(list(tmp_path.glob('planted-*')))}"
+            shutil.copytree(site, copy)
+            text = (copy / file).read_text()
+            assert text.count(original) == 1, f"{original!r} is not in {file} exactly once"
+            (copy / file).write_text(text.replace(original, planted))
+            return servers.enter_context(served(copy))
+        yield plant
 
 
 @pytest.fixture(scope="session")

@@ -4,12 +4,15 @@ device scales 2 and 3 against the viewer's frame with each pixel a square of 2 o
 vertices the curve's draw call receives; '+' and '-' from the main keyboard and the keypad, the
 floor of 2, other keys, '+' and '-' with Ctrl, Alt or Meta left to the browser, the buttons,
 held buttons that stop when the pointer leaves, and the status line that says the level, and
-says it again at the floor; the keyboard path through the controls and the link; what the page
-says without WebGL, without JavaScript, when the context is lost and comes back and when a file
-does not load, each offering only what helps; the page opened as a file; phone screens with
+says it again at the floor; the keyboard path through the controls and the link; the frames
+it draws without WebGL, within a pixel of the desktop's; what the page says with no way to draw,
+without JavaScript, when the context is lost and comes back, when its load aborts, on an error
+nothing catches and when a file does not load, each offering only what helps, and each of these
+checks failing on its own fault planted in a broken copy of the page; the page opened as a file; phone screens with
 touch; focus outlines; links and pictures that load, and a console that shows what the program
 writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path,
-the page opened as a file, a lost context and no WebGL. WebKitGTK's are in webkit_test.py.
+the page opened as a file, a lost context and the frames without WebGL. WebKitGTK's are in
+webkit_test.py.
 Each test names what it checks by its markers (pytest.ini).
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
@@ -289,16 +292,13 @@ def test_what_the_program_writes_reaches_the_console(page):
     assert "written to stderr" in console
 
 
-@pytest.mark.lost_context
-def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
-    page.script("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
-                "window.loseContext.loseContext();")
-    wait_until(lambda: "graphics away" in page.problem(), "the lost context's message")
-    assert not page.canvas.is_displayed()
-    # It says what will happen: the viewer draws again only after a reload, which has the focus,
-    # with a ring that stands out against the message's box.
-    assert "Reload the page to draw the curve again" in page.problem()
-    assert "by itself" not in page.problem()
+def check_only_reload_is_offered(page):
+    """Of the page's controls, only Reload shows, which may help, and it has the focus, with a
+    ring that stands out against the message's box."""
+    shown = page.script("return [...document.querySelectorAll('button, canvas, #status')]"
+                        ".filter(e => e.checkVisibility ? e.checkVisibility() : "
+                        "e.offsetParent !== null).map(e => e.id);")
+    assert shown == ["reload"], "only Reload, which may help"
     assert page.focused() == "reload"
     style, ring, box = page.script(
         "const s = getComputedStyle(document.activeElement);"
@@ -306,8 +306,27 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
         "getComputedStyle(document.getElementById('problem')).backgroundColor];")
     assert style == "solid"
     assert contrast(ring, box) >= 3.0
+
+
+# The checks of what the page does when the program fails, each run on the page as built and,
+# with the fault it exists to catch planted, on a broken copy (test_each_failure_check_...).
+
+def check_a_lost_context_and_its_return(driver, url):
+    """The graphics taken away: the page says that a reload draws again; given back: it says
+    that a reload is needed still, and the Reload it offers draws."""
+    page = Page(driver, url)
+    page.script("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
+                "window.loseContext.loseContext();")
+    wait_until(lambda: "graphics away" in page.problem(), "the lost context's message")
+    # It says what will happen: the viewer draws again only after a reload.
+    assert "Reload the page to draw the curve again" in page.problem()
+    assert "by itself" not in page.problem()
+    check_only_reload_is_offered(page)
     page.script("window.loseContext.restoreContext();")
     wait_until(lambda: "graphics are back" in page.problem(), "the restored context's message")
+    said = page.driver.find_element(By.ID, "problem-text").text  # the words, not the button's
+    assert "reload the page" in said.lower(), "back, the viewer still needs a reload"
+    check_only_reload_is_offered(page)
     page.driver.find_element(By.ID, "reload").click()
 
     def drawn_again():
@@ -317,6 +336,73 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
         except Exception:  # the page is reloading
             return False
     wait_until(drawn_again, "a frame after the reload")
+
+
+def check_an_aborted_load_offers_a_reload(driver, url):
+    """The program's module fails to start (the browser refuses to make it), and its load
+    aborts: the page says that the viewer stopped, and why, and offers Reload alone."""
+    refuse = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": "WebAssembly.instantiate = () => Promise.reject(new Error('out of memory'));"})
+    try:
+        page = Page(driver, url, draws=False)
+        wait_until(lambda: "stopped with an error (Error: out of memory)" in page.problem(),
+                   "the message that the viewer stopped, and why")
+        check_only_reload_is_offered(page)
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                               {"identifier": refuse["identifier"]})
+
+
+def check_a_failing_script_says_so(driver, url):
+    """An error that nothing catches, once the viewer runs (the program's level no longer to be
+    had, and a key pressed): the page says that the viewer stopped, and why, and offers Reload."""
+    page = Page(driver, url)
+    page.script("Module._currentLevelOfDetail = undefined;")
+    page.type("+")
+    wait_until(lambda: "stopped with an error" in page.problem(),
+               "the message that the viewer stopped")
+    assert "is not a function" in page.problem(), "it says what went wrong"
+    check_only_reload_is_offered(page)
+
+
+@pytest.mark.lost_context
+def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(chromium, viewer_url):
+    check_a_lost_context_and_its_return(chromium, viewer_url)
+
+
+@pytest.mark.stopped
+def test_an_aborted_load_says_so_and_offers_a_reload(chromium, viewer_url):
+    check_an_aborted_load_offers_a_reload(chromium, viewer_url)
+
+
+@pytest.mark.stopped
+def test_a_failing_script_says_so_and_offers_a_reload(chromium, viewer_url):
+    check_a_failing_script_says_so(chromium, viewer_url)
+
+
+# (the check, the text of page.js it plants its fault in, the fault, what the check says then)
+@pytest.mark.parametrize("check, original, planted, why", [
+    pytest.param(check_an_aborted_load_offers_a_reload,
+                 "stop(problems.stopped(String(what)), true);",
+                 "stop(problems.stopped(String(what)), false);", "only Reload",
+                 marks=pytest.mark.stopped, id="an aborted load offering no Reload"),
+    pytest.param(check_a_failing_script_says_so,
+                 "window.addEventListener('error', function (event) {",
+                 "window.removeEventListener('error', function (event) {",
+                 "the message that the viewer stopped",
+                 marks=pytest.mark.stopped, id="no listener for the window's errors"),
+    pytest.param(check_a_lost_context_and_its_return,
+                 "restored: 'The graphics are back, but the viewer has to start again to draw: "
+                 "reload the page.',",
+                 "restored: 'The graphics are back, but the viewer has to start again to draw.',",
+                 "still needs a reload",
+                 marks=pytest.mark.lost_context, id="graphics back, no word of a reload"),
+])
+def test_each_failure_check_fails_on_its_planted_fault(chromium, planted_site, check, original,
+                                                       planted, why):
+    broken = planted_site("page.js", original, planted)
+    with pytest.raises(AssertionError, match=why):
+        check(chromium, broken)
 
 
 @pytest.mark.missing_file
@@ -330,11 +416,7 @@ def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromiu
         page = Page(chromium, viewer_url, draws=False)
         wait_until(lambda: f"{missing}, did not load" in page.problem(),
                    f"the message naming {missing}")
-        shown = page.script("return [...document.querySelectorAll('button, canvas, #status')]"
-                            ".filter(e => e.checkVisibility ? e.checkVisibility() : "
-                            "e.offsetParent !== null).map(e => e.id);")
-        assert shown == ["reload"], "only Reload, which may help"
-        assert page.focused() == "reload"
+        check_only_reload_is_offered(page)
         time.sleep(0.5)  # for an error the program would throw once loaded
         errors = [m for m in page.console() if "Failed to load resource" not in m]
         assert errors == []
@@ -564,6 +646,8 @@ def test_in_firefox_a_lost_context_says_so_and_its_return_offers_a_reload(in_fir
     in_firefox.execute("window.loseContext.restoreContext(); return true;")
     in_firefox.wait_for(lambda: "graphics are back" in in_firefox.problem(),
                         "the restored context's message")
+    assert "reload the page" in in_firefox.execute(
+        "return document.getElementById('problem-text').textContent;").lower()
     assert not in_firefox.execute("return document.getElementById('reload').hidden;")
 
 

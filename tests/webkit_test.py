@@ -1,8 +1,8 @@
 """Both pages in WebKitGTK, Safari's engine, on the X display: the viewer's frames at levels 20,
 21 and 2 against the desktop viewer's own, the keys from the main keyboard and the keypad, the
 buttons, pressed and held (and left while held), the status line down to the floor, the
-keyboard path, the page opened as a file and what it says without WebGL; and the docs page's
-live figures, their numbers against the oracle.
+keyboard path, the page opened as a file and the frames it draws without WebGL; and the docs
+page's live figures, their numbers against the oracle.
 
 Touch is not tested here, as WebKitWebDriver (WebKitGTK 2.50) sends none. Given W3C actions for
 a pointer of type "touch" (selenium's PointerInput with POINTER_TOUCH, or the raw actions with
