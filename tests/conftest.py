@@ -88,20 +88,37 @@ def server(site):
 
 
 @pytest.fixture
-def planted_site(site, tmp_path):
+def site_copy(site, tmp_path):
+    """site_copy(change) serves a copy of the site after change(folder) has changed it, and
+    returns its address; each copy is served until the test ends."""
+    with contextlib.ExitStack() as servers:
+        def serve_copy(change):
+            copy = tmp_path / f"site-{len(list(tmp_path.glob('site-*')))}"
+            shutil.copytree(site, copy)
+            change(copy)
+            return servers.enter_context(served(copy))
+        yield serve_copy
+
+
+@pytest.fixture
+def planted_site(site_copy):
     """planted_site(file, original, planted) serves a copy of the site in which the text
     `original`, found in `file` exactly once, is replaced by `planted`: the page with one fault
-    planted, to prove that a check catches it. Returns the copy's address; each copy is served
-    until the test ends."""
-    with contextlib.ExitStack() as servers:
-        def plant(file, original, planted):
-            copy = tmp_path / f"planted-{len(list(tmp_path.glob('planted-*')))}"
-            shutil.copytree(site, copy)
-            text = (copy / file).read_text()
+    planted, to prove that a check catches it. Returns the copy's address."""
+    def plant(file, original, planted):
+        def change(folder):
+            text = (folder / file).read_text()
             assert text.count(original) == 1, f"{original!r} is not in {file} exactly once"
-            (copy / file).write_text(text.replace(original, planted))
-            return servers.enter_context(served(copy))
-        yield plant
+            (folder / file).write_text(text.replace(original, planted))
+        return site_copy(change)
+    return plant
+
+
+@pytest.fixture
+def site_without(site_copy):
+    """site_without(file) serves a copy of the site without `file`, as a host or an unpacked ZIP
+    that lost it would, and returns its address."""
+    return lambda file: site_copy(lambda folder: (folder / file).unlink())
 
 
 @pytest.fixture(scope="session")

@@ -11,8 +11,8 @@ nothing catches and when a file does not load, each offering only what helps, an
 checks failing on its own fault planted in a broken copy of the page; the page opened as a file; phone screens with
 touch; focus outlines; links and pictures that load, and a console that shows what the program
 writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path,
-the page opened as a file, a lost context and the frames without WebGL. WebKitGTK's are in
-webkit_test.py.
+the page opened as a file, a lost context, a file that does not load, JavaScript off and the
+frames without WebGL. WebKitGTK's are in webkit_test.py.
 Each test names what it checks by its markers (pytest.ini).
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
@@ -23,8 +23,10 @@ import urllib.request
 import pytest
 from browser import (CANVAS_FRAME, Page, check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_the_frames_at_levels_20_21_and_2, check_the_frames_drawn_without_webgl,
-                     check_the_keyboard_path, contrast, differing_pixels, wait_until)
+                     check_a_missing_file_is_named, check_the_frames_at_levels_20_21_and_2,
+                     check_the_frames_drawn_without_webgl, check_the_keyboard_path,
+                     check_the_messages_of_a_lost_context, contrast, differing_pixels,
+                     shown_controls, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -295,10 +297,7 @@ def test_what_the_program_writes_reaches_the_console(page):
 def check_only_reload_is_offered(page):
     """Of the page's controls, only Reload shows, which may help, and it has the focus, with a
     ring that stands out against the message's box."""
-    shown = page.script("return [...document.querySelectorAll('button, canvas, #status')]"
-                        ".filter(e => e.checkVisibility ? e.checkVisibility() : "
-                        "e.offsetParent !== null).map(e => e.id);")
-    assert shown == ["reload"], "only Reload, which may help"
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
     assert page.focused() == "reload"
     style, ring, box = page.script(
         "const s = getComputedStyle(document.activeElement);"
@@ -315,17 +314,7 @@ def check_a_lost_context_and_its_return(driver, url):
     """The graphics taken away: the page says that a reload draws again; given back: it says
     that a reload is needed still, and the Reload it offers draws."""
     page = Page(driver, url)
-    page.script("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
-                "window.loseContext.loseContext();")
-    wait_until(lambda: "graphics away" in page.problem(), "the lost context's message")
-    # It says what will happen: the viewer draws again only after a reload.
-    assert "Reload the page to draw the curve again" in page.problem()
-    assert "by itself" not in page.problem()
-    check_only_reload_is_offered(page)
-    page.script("window.loseContext.restoreContext();")
-    wait_until(lambda: "graphics are back" in page.problem(), "the restored context's message")
-    said = page.driver.find_element(By.ID, "problem-text").text  # the words, not the button's
-    assert "reload the page" in said.lower(), "back, the viewer still needs a reload"
+    check_the_messages_of_a_lost_context(page)
     check_only_reload_is_offered(page)
     page.driver.find_element(By.ID, "reload").click()
 
@@ -414,8 +403,7 @@ def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromiu
     try:
         chromium.get_log("browser")
         page = Page(chromium, viewer_url, draws=False)
-        wait_until(lambda: f"{missing}, did not load" in page.problem(),
-                   f"the message naming {missing}")
+        check_a_missing_file_is_named(page, missing)
         check_only_reload_is_offered(page)
         time.sleep(0.5)  # for an error the program would throw once loaded
         errors = [m for m in page.console() if "Failed to load resource" not in m]
@@ -638,17 +626,23 @@ def test_in_firefox_the_keyboard_path(in_firefox):
 
 @pytest.mark.lost_context
 def test_in_firefox_a_lost_context_says_so_and_its_return_offers_a_reload(in_firefox):
-    in_firefox.execute("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
-                       "window.loseContext.loseContext(); return true;")
-    in_firefox.wait_for(lambda: "graphics away" in in_firefox.problem(),
-                        "the lost context's message")
-    assert in_firefox.execute("return canvas.hidden;")
-    in_firefox.execute("window.loseContext.restoreContext(); return true;")
-    in_firefox.wait_for(lambda: "graphics are back" in in_firefox.problem(),
-                        "the restored context's message")
-    assert "reload the page" in in_firefox.execute(
-        "return document.getElementById('problem-text').textContent;").lower()
-    assert not in_firefox.execute("return document.getElementById('reload').hidden;")
+    check_the_messages_of_a_lost_context(in_firefox)
+
+
+@pytest.mark.missing_file
+@pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
+def test_in_firefox_a_file_that_does_not_load_is_named(firefox, site_without, missing):
+    firefox.call("WebDriver:Navigate", {"url": site_without(missing)})
+    check_a_missing_file_is_named(firefox, missing)
+
+
+@pytest.mark.no_javascript
+def test_in_firefox_without_javascript_says_that_the_page_needs_it(launch_firefox, viewer_url):
+    firefox = launch_firefox({"javascript.enabled": False})
+    firefox.call("WebDriver:Navigate", {"url": viewer_url})
+    assert "needs JavaScript" in firefox.text_of("main")
+    for element in ("#canvas", "#more", "#fewer", "#status"):
+        assert not firefox.displayed(element), element
 
 
 @pytest.mark.file

@@ -196,6 +196,48 @@ def check_the_frames_drawn_without_webgl(page, save, near_desktop):
         near_desktop(save, level)
 
 
+def problem_words(page):
+    """The words of the message the page shows when it cannot draw, without the Reload button's;
+    "" when it shows none. For any engine's page."""
+    return " ".join(page.script(
+        "return document.getElementById('problem').hidden ? '' : "
+        "document.getElementById('problem-text').textContent;").split())
+
+
+def shown_controls(page):
+    """The ids of the buttons, the canvas and the status line that show; for any engine's page."""
+    return page.script("return [...document.querySelectorAll('button, canvas, #status')]"
+                       ".filter(e => e.checkVisibility ? e.checkVisibility() : "
+                       "e.offsetParent !== null).map(e => e.id);")
+
+
+def check_the_messages_of_a_lost_context(page):
+    """The graphics taken away, then given back: each time the page says, in the message's own
+    words, that only a reload draws again, and shows Reload alone, which may help; for any
+    engine's page, once it has drawn."""
+    page.script("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
+                "window.loseContext.loseContext(); return true;")
+    wait_until(lambda: "graphics away" in problem_words(page), "the lost context's message")
+    assert "Reload the page to draw the curve again" in problem_words(page)
+    assert "by itself" not in problem_words(page)
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
+    page.script("window.loseContext.restoreContext(); return true;")
+    wait_until(lambda: "graphics are back" in problem_words(page),
+               "the restored context's message")
+    assert "reload the page" in problem_words(page).lower(), \
+        "back, the viewer still needs a reload"
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
+
+
+def check_a_missing_file_is_named(page, missing):
+    """A script of the page's, `missing`, did not load: the page names it, says what to do, and
+    shows Reload alone; for any engine's page."""
+    wait_until(lambda: f"{missing}, did not load" in problem_words(page),
+               f"the message naming {missing}")
+    assert "keep all its files together in one folder" in problem_words(page)
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
+
+
 def check_the_keyboard_path(page, location):
     """Tab through the controls to the link, Shift+Tab back to '-', Space presses it, Enter
     follows the link; for any engine's page (Page, or firefox.py's Firefox), `location()` its

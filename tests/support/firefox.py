@@ -163,6 +163,17 @@ class Firefox:
                   "actions": actions}]})
         self.call("WebDriver:ReleaseActions")
 
+    def text_of(self, selector):
+        """The text shown of the first element that CSS `selector` finds."""
+        found = self.call("WebDriver:FindElement", {"using": "css selector", "value": selector})
+        return self.call("WebDriver:GetElementText", {"id": found["value"][ELEMENT]})["value"]
+
+    def displayed(self, selector):
+        """Whether the first element that CSS `selector` finds shows."""
+        found = self.call("WebDriver:FindElement", {"using": "css selector", "value": selector})
+        return self.call("WebDriver:IsElementDisplayed",
+                         {"id": found["value"][ELEMENT]})["value"]
+
     def focused(self):
         """The id of the element that has the focus, or its tag name when it has no id."""
         return self.execute(
