@@ -7,12 +7,18 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "bspline_sampler.h"
 #include "control_points.h"
 #include "lod_keys.h"
 #include "viewer_window.h"
+
+// The page's side of the frame (page.js): each piece begins with its kind (a line strip, or
+// points), its colour and its points' size, and its vertices follow, one call each. Handed over
+// as they are made, as the sampler hands them out: nothing is stored.
+EM_JS(void, beginPiece, (int points, float red, float green, float blue, float size),
+      { Module.onFramePiece(points, red, green, blue, size); });
+EM_JS(void, pieceVertex, (float x, float y), { Module.onFrameVertex(x, y); });
 
 namespace {
 
@@ -59,9 +65,9 @@ Matrix lookAt() {
   const Vector forward = normalised(minus(vectorOf(cameraCentre), eye));
   const Vector side = normalised(cross(forward, vectorOf(cameraUp)));
   const Vector up = cross(side, forward);
-  return {side[0],         up[0],         -forward[0],      0.0,  // first column
-          side[1],         up[1],         -forward[1],      0.0,  //
-          side[2],         up[2],         -forward[2],      0.0,  //
+  return {side[0],         up[0],         -forward[0],       0.0,  // first column
+          side[1],         up[1],         -forward[1],       0.0,  //
+          side[2],         up[2],         -forward[2],       0.0,  //
           -dot(side, eye), -dot(up, eye), dot(forward, eye), 1.0};
 }
 
@@ -79,26 +85,17 @@ Matrix times(const Matrix& a, const Matrix& b) {
   return product;
 }
 
-std::vector<float> frame;
-
 }  // namespace
 
 extern "C" {
 
-// The frame in a window of width by height pixels, as floats: the polygon's colour (3), the
-// curve's (3), the points' size, the number of control points n and of curve vertices m; then
-// x, y for each control point (the polygon's vertices and the points), then for each curve
-// vertex, in pixels from the window's bottom left, as OpenGL's window coordinates. Valid until
-// the next call.
-EMSCRIPTEN_KEEPALIVE const float* frameWithoutWebGL(int width, int height) {
+// The frame in a window of width by height pixels, piece by piece in the order onDisplay draws
+// them: the polygon, the curve, the points. Each vertex is in OpenGL's window coordinates,
+// pixels from the window's bottom left.
+EMSCRIPTEN_KEEPALIVE void frameWithoutWebGL(int width, int height) {
   height = height == 0 ? 1 : height;  // as onReshape
   const Matrix view =
       times(perspective(static_cast<double>(width) / static_cast<double>(height)), lookAt());
-  frame.assign(polygonColour, polygonColour + 3);
-  frame.insert(frame.end(), curveColour, curveColour + 3);
-  frame.push_back(pointSize);
-  frame.push_back(static_cast<float>(controlPoints.size()));
-  frame.push_back(static_cast<float>(curveVertexCount(levelOfDetail)));
   const auto project = [&](const Point3& p) {
     const std::array<double, 4> world{p.x, p.y, p.z, 1.0};
     std::array<double, 4> clip{};
@@ -107,14 +104,19 @@ EMSCRIPTEN_KEEPALIVE const float* frameWithoutWebGL(int width, int height) {
         clip[row] += view[k * 4 + row] * world[k];
       }
     }
-    frame.push_back(static_cast<float>((clip[0] / clip[3] + 1.0) * width / 2.0));
-    frame.push_back(static_cast<float>((clip[1] / clip[3] + 1.0) * height / 2.0));
+    pieceVertex(static_cast<float>((clip[0] / clip[3] + 1.0) * width / 2.0),
+                static_cast<float>((clip[1] / clip[3] + 1.0) * height / 2.0));
   };
+  beginPiece(0, polygonColour[0], polygonColour[1], polygonColour[2], 1.0f);
   for (const Point3& p : controlPoints) {
     project(p);
   }
+  beginPiece(0, curveColour[0], curveColour[1], curveColour[2], 1.0f);
   sampleClampedCurve(levelOfDetail, project);
-  return frame.data();
+  beginPiece(1, curveColour[0], curveColour[1], curveColour[2], pointSize);
+  for (const Point3& p : controlPoints) {
+    project(p);
+  }
 }
 
 // A key typed, as GLUT hands it to the program: its character.

@@ -132,8 +132,8 @@ window.addEventListener('keydown', function (event) {
   }
   event.stopImmediatePropagation();
 }, true);
-// Without WebGL, GLUT hands the program no keys: the page hands it the same ones, the keys GLUT
-// would be left by the listener above, with the character typed, and draws the frame again.
+// Without WebGL, GLUT hands the program no keys: the page hands it those that the listener
+// above leaves to GLUT, by the character typed, and draws the frame again after each.
 window.addEventListener('keydown', function (event) {
   if (!withoutWebGL || !running) {
     return;
@@ -299,12 +299,24 @@ window.addEventListener('resize', function () {
 new MutationObserver(fitDrawingToCanvas).observe(canvas,
     {attributes: true, attributeFilter: ['width', 'height']});
 
-// The frame without WebGL, on a 2D canvas: the program's own vertices in window coordinates
-// (canvas_frame.cpp), rasterised as OpenGL does, without smoothing, so that each pixel lies
-// within one of the WebGL frame's: lines one pixel wide, one pixel in each column (or row, for
-// a steep line) whose centre the line passes, the end left to the next segment; and each point
-// a square of its size in pixels around the pixel it falls in.
+// The frame without WebGL, on a 2D canvas: the program hands over its pieces (canvas_frame.cpp),
+// each a line strip or points with its colour, and their vertices in window coordinates; the
+// page rasterises them as OpenGL does, without smoothing, so that each pixel lies within one of
+// the WebGL frame's: a line one pixel wide, one pixel in each column (or row, for a steep line)
+// whose centre it passes, its end left to the next; a point, a square of its size around the
+// pixel it falls in. Later pieces cover earlier ones, as in the WebGL frame.
 var context2d = null;
+var pieces = [];
+Module.onFramePiece = function (points, red, green, blue, size) {
+  var rgb = [red, green, blue].map(function (channel) {
+    return Math.round(channel * 255);
+  });
+  pieces.push({points: points, size: size, vertices: [],
+    rgba: (255 << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0]) >>> 0});  // bytes R, G, B, A
+};
+Module.onFrameVertex = function (x, y) {
+  pieces[pieces.length - 1].vertices.push(x, y);
+};
 
 function startWithoutWebGL() {
   context2d = getContext.call(canvas, '2d', {alpha: false});
@@ -320,19 +332,8 @@ function startWithoutWebGL() {
 function drawWithoutWebGL() {
   var width = canvas.width;
   var height = canvas.height;
-  var at = Module._frameWithoutWebGL(width, height) >> 2;
-  var heap = Module.HEAPF32;
-  function colour(from) {
-    var rgb = [0, 1, 2].map(function (i) {
-      return Math.round(heap[from + i] * 255);
-    });
-    return (255 << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0]) >>> 0;  // RGBA bytes, little-endian
-  }
-  var polygon = colour(at);
-  var curve = colour(at + 3);
-  var size = heap[at + 6];
-  var points = heap[at + 7];
-  var vertices = heap[at + 8];
+  pieces = [];
+  Module._frameWithoutWebGL(width, height);
   var image = context2d.createImageData(width, height);
   var pixels = new Uint32Array(image.data.buffer);
   pixels.fill(0xff000000);  // black
@@ -343,15 +344,13 @@ function drawWithoutWebGL() {
     }
   }
   function line(x0, y0, x1, y1, rgba) {
-    var dx = x1 - x0;
-    var dy = y1 - y0;
-    var alongX = Math.abs(dx) >= Math.abs(dy);
+    var alongX = Math.abs(x1 - x0) >= Math.abs(y1 - y0);
     var from = alongX ? x0 : y0;
     var to = alongX ? x1 : y1;
     if (from === to) {
       return;
     }
-    var slope = alongX ? dy / dx : dx / dy;
+    var slope = alongX ? (y1 - y0) / (x1 - x0) : (x1 - x0) / (y1 - y0);
     var step = to > from ? 1 : -1;
     // The first and last whole pixel whose centre is on the way from `from` up to `to`.
     var first = step > 0 ? Math.ceil(from - 0.5) : Math.floor(from - 0.5);
@@ -365,26 +364,26 @@ function drawWithoutWebGL() {
       }
     }
   }
-  function strip(start, count, rgba) {
-    for (var i = 1; i < count; ++i) {
-      var a = start + 2 * (i - 1);
-      line(heap[a], heap[a + 1], heap[a + 2], heap[a + 3], rgba);
-    }
-  }
-  var polygonAt = at + 9;
-  var curveAt = polygonAt + 2 * points;
-  strip(polygonAt, points, polygon);
-  strip(curveAt, vertices, curve);
-  var half = Math.floor((size - 1) / 2);
-  for (var p = 0; p < points; ++p) {
-    var left = Math.floor(heap[polygonAt + 2 * p]) - half;
-    var bottom = Math.floor(heap[polygonAt + 2 * p + 1]) - half;
-    for (var y = 0; y < size; ++y) {
-      for (var x = 0; x < size; ++x) {
-        plot(left + x, bottom + y, curve);
+  function point(x, y, size, rgba) {
+    var half = Math.floor((size - 1) / 2);
+    var left = Math.floor(x) - half;
+    var bottom = Math.floor(y) - half;
+    for (var row = 0; row < size; ++row) {
+      for (var column = 0; column < size; ++column) {
+        plot(left + column, bottom + row, rgba);
       }
     }
   }
+  pieces.forEach(function (piece) {
+    var v = piece.vertices;
+    for (var i = 0; i < v.length; i += 2) {
+      if (piece.points) {
+        point(v[i], v[i + 1], piece.size, piece.rgba);
+      } else if (i > 0) {
+        line(v[i - 2], v[i - 1], v[i], v[i + 1], piece.rgba);
+      }
+    }
+  });
   context2d.putImageData(image, 0, 0);
 }
 
