@@ -17,6 +17,7 @@ Each test names what it checks by its markers (pytest.ini).
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
 frames) are in conftest.py."""
+import subprocess
 import time
 import urllib.request
 
@@ -26,7 +27,7 @@ from browser import (CANVAS_FRAME, Page, check_a_held_button_repeats_until_relea
                      check_a_missing_file_is_named, check_the_frames_at_levels_20_21_and_2,
                      check_the_frames_drawn_without_webgl, check_the_keyboard_path,
                      check_the_messages_of_a_lost_context, contrast, differing_pixels,
-                     shown_controls, wait_until)
+                     pixels_astray, shown_controls, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -560,6 +561,31 @@ def test_without_webgl_on_a_sharp_screen_each_pixel_is_a_square(launch_chromium,
     page = Page(launch_chromium(scale=2, flags=["--disable-webgl"]), viewer_url)
     assert page.script("return [canvas.width, canvas.height];") == [640, 480]
     near_desktop(page.save_frame, 20, scale=2)
+
+
+@pytest.mark.no_webgl
+@pytest.mark.phones
+def test_without_webgl_on_a_phone_draws_within_a_pixel_of_the_webgl_frame(launch_chromium,
+                                                                            viewer_url, tmp_path):
+    """At 390 by 844 CSS px, device scale 3: a drawing of the canvas's own size and shape, not
+    the desktop's, against the WebGL frame at that size; each compared at one pixel of the
+    drawing for each 3 by 3 square."""
+    frames = {}
+    for flags in ([], ["--disable-webgl"]):
+        driver = launch_chromium(flags=flags)
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        page = Page(driver, viewer_url)
+        size = page.script("return [canvas.width, canvas.height];")
+        wait_until(lambda: page.script("return canvas.clientWidth;") == size[0],
+                   "a drawing buffer of the canvas's size in CSS px")
+        page.press("+")
+        frames[bool(flags)] = str(tmp_path / f"phone-webgl-{not flags}.png")
+        page.save_frame(frames[bool(flags)])
+        subprocess.run(["convert", frames[bool(flags)], "-sample", "33.3334%",
+                        frames[bool(flags)]], check=True, timeout=60)
+    assert size != [640, 480]
+    assert pixels_astray(frames[True], frames[False]) == []
 
 
 @pytest.mark.no_webgl

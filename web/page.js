@@ -302,9 +302,8 @@ new MutationObserver(fitDrawingToCanvas).observe(canvas,
 // The frame without WebGL, on a 2D canvas: the program hands over its pieces (canvas_frame.cpp),
 // each a line strip or points with its colour, and their vertices in window coordinates; the
 // page rasterises them as OpenGL does, without smoothing, so that each pixel lies within one of
-// the WebGL frame's: a line one pixel wide, one pixel in each column (or row, for a steep line)
-// whose centre it passes, its end left to the next; a point, a square of its size around the
-// pixel it falls in. Later pieces cover earlier ones, as in the WebGL frame.
+// the WebGL frame's: a line one pixel wide by the diamond-exit rule (below); a point, a square of
+// its size around the pixel it falls in. Later pieces cover earlier ones, as in the WebGL frame.
 var context2d = null;
 var pieces = [];
 Module.onFramePiece = function (points, red, green, blue, size) {
@@ -343,7 +342,36 @@ function drawWithoutWebGL() {
       pixels[(height - 1 - y) * width + x] = rgba;  // OpenGL counts rows from the bottom
     }
   }
+  // OpenGL's diamond-exit rule: a line draws each pixel whose diamond (the points less than
+  // half a pixel from its centre, in x and y together) it leaves; one that ends inside a
+  // diamond leaves that pixel to the next line of the strip.
+  function inDiamond(x, y, centreX, centreY) {
+    return Math.abs(x - centreX) + Math.abs(y - centreY) < 0.5;
+  }
+  function meetsDiamond(x0, y0, x1, y1, centreX, centreY) {
+    var enter = 0;
+    var leave = 1;
+    // The part of the line inside each of the diamond's four sides, a * x + b * y <= 1/2.
+    for (var side = 0; side < 4; ++side) {
+      var a = side < 2 ? 1 : -1;
+      var b = side % 2 ? -1 : 1;
+      var towards = a * (x1 - x0) + b * (y1 - y0);
+      var room = 0.5 - (a * (x0 - centreX) + b * (y0 - centreY));
+      if (towards === 0) {
+        if (room < 0) {
+          return false;
+        }
+      } else if (towards > 0) {
+        leave = Math.min(leave, room / towards);
+      } else {
+        enter = Math.max(enter, room / towards);
+      }
+    }
+    return enter < leave;
+  }
   function line(x0, y0, x1, y1, rgba) {
+    // Along its longer axis a line meets one diamond in each column (or row): the pixel there
+    // that the whole line passes through at the column's centre.
     var alongX = Math.abs(x1 - x0) >= Math.abs(y1 - y0);
     var from = alongX ? x0 : y0;
     var to = alongX ? x1 : y1;
@@ -351,16 +379,14 @@ function drawWithoutWebGL() {
       return;
     }
     var slope = alongX ? (y1 - y0) / (x1 - x0) : (x1 - x0) / (y1 - y0);
-    var step = to > from ? 1 : -1;
-    // The first and last whole pixel whose centre is on the way from `from` up to `to`.
-    var first = step > 0 ? Math.ceil(from - 0.5) : Math.floor(from - 0.5);
-    var last = step > 0 ? Math.ceil(to - 0.5) - 1 : Math.floor(to - 0.5) + 1;
-    for (var i = first; step > 0 ? i <= last : i >= last; i += step) {
+    var last = Math.floor(Math.max(from, to)) + 1;
+    for (var i = Math.floor(Math.min(from, to)) - 1; i <= last; ++i) {
       var across = Math.floor((alongX ? y0 : x0) + (i + 0.5 - from) * slope);
-      if (alongX) {
-        plot(i, across, rgba);
-      } else {
-        plot(across, i, rgba);
+      var x = alongX ? i : across;
+      var y = alongX ? across : i;
+      if (meetsDiamond(x0, y0, x1, y1, x + 0.5, y + 0.5) &&
+          !inDiamond(x1, y1, x + 0.5, y + 0.5)) {
+        plot(x, y, rgba);
       }
     }
   }
