@@ -22,6 +22,11 @@ with open(source, encoding="utf-8") as f:
     text = f.read()
 title = next((line.lstrip("# ").strip() for line in text.splitlines() if line.startswith("#")),
              "")
+# What a search result and a tab show of the page: its heading names "this program", so the
+# title names it too.
+PROGRAM = "bspline_viewer"
+DESCRIPTION = ("How a B-spline curve is built, for a reader new to them: weights, segments, "
+               f"knots and sampling, with live figures from {PROGRAM}'s own code.")
 # Each figure says in the page what is wrong when it cannot run: without JavaScript the status
 # line stays; docs_figures_page.js rewrites it when WebAssembly or the module fails.
 STATUS = ('<p class="live-status" role="status">The live figure below needs JavaScript and '
@@ -200,7 +205,8 @@ with open(target, "w", encoding="utf-8") as f:
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>{html.escape(title)}</title>
+<meta name="description" content="{html.escape(DESCRIPTION)}">
+<title>{html.escape(title)} · {PROGRAM}</title>
 <link rel="icon" href="favicon.svg" type="image/svg+xml">
 <style>
   body {{ max-width: 50em; margin: 1em auto; padding: 0 1em; font: 16px/1.5 sans-serif; }}

@@ -37,7 +37,7 @@ Vector normalised(const Vector& a) {
 // and up again at right angles to both.
 struct Camera {
   Vector eye{cameraEye[0], cameraEye[1], cameraEye[2]};
-  Vector forward = normalised(minus({cameraTarget[0], cameraTarget[1], cameraTarget[2]}, eye));
+  Vector forward = normalised(minus({cameraCentre[0], cameraCentre[1], cameraCentre[2]}, eye));
   Vector side = normalised(cross(forward, {cameraUp[0], cameraUp[1], cameraUp[2]}));
   Vector up = cross(side, forward);
 };
@@ -52,7 +52,7 @@ std::array<double, 2> windowPlace(const Point3& p) {
   const double height = dot(offset, camera.up);
   const double depth = dot(offset, camera.forward);
   const double pi = std::acos(-1.0);
-  const double focal = 1.0 / std::tan(fieldOfViewDegrees * pi / 360.0);
+  const double focal = 1.0 / std::tan(viewAngle * pi / 360.0);
   const double aspect = static_cast<double>(windowWidth) / windowHeight;
   const double x = focal / aspect * across / depth;
   const double y = focal * height / depth;
