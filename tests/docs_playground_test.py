@@ -225,25 +225,56 @@ def test_the_three_clampings_agree_at_the_ends_only_where_they_should(page):
         "return document.getElementById('point-canvas').getAttribute('aria-label');")
 
 
-def test_buffers_fit_the_css_size_times_the_ratio_on_every_resize(browser, docs_url):
-    browser.open(docs_url)
-    for width in (1280, 700):
-        if browser.name == "chromium":
-            browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": width, "height": 844, "deviceScaleFactor": 2, "mobile": False})
-        else:
-            browser.firefox.call("WebDriver:SetWindowRect", {"width": width, "height": 844})
+def buffers(browser):
+    """Each figure's buffer, and its CSS size times devicePixelRatio, as [w, h, css w, css h]."""
+    return browser.run(
+        "return ['point-canvas', 'level-canvas'].map(id => {"
+        " const c = document.getElementById(id), r = c.getBoundingClientRect();"
+        " return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio];"
+        " });")
 
-        def fitted():
-            return browser.run(
-                "return ['point-canvas', 'level-canvas'].map(id => {"
-                " const c = document.getElementById(id), r = c.getBoundingClientRect();"
-                " return [c.width, c.height, r.width * devicePixelRatio,"
-                " r.height * devicePixelRatio]; });")
-        wait_for_value(f"both buffers refitted at {width} px", lambda: all(
-            abs(w - cw) <= 1 and abs(h - ch) <= 1 for w, h, cw, ch in fitted()))
-    if browser.name == "chromium":
-        browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+# Quick series of resizes, each sent without waiting for the last: (CSS width, device pixel
+# ratio) per step. In Chromium the page's viewport is emulated at that width and ratio; its
+# emulation hands a new ratio to the page a frame or more after the width, and reports a ratio
+# that comes alone to no listener, so the page looks again for frames after each report (the
+# last series). In Firefox, whose window takes seconds to resize here, the page's column is set
+# to that width instead, at the screen's own ratio.
+SERIES = [
+    [(1280, 2)],                                # the ratio alone reaches the canvas: its CSS
+                                                # width is the page's column at 1000 and 1280
+    [(700, 2)],                                 # the width, and the ratio with it
+    [(390, 3), (1000, 1), (700, 1.5)],          # three in a row: only the last counts
+    [(1000, 2), (700, 2), (1280, 2), (701, 3)],  # back and forth; the last one pixel off
+    [(700, 1), (700, 2)],                       # in Chromium the ratio alone, a step after
+]
+
+
+@pytest.mark.parametrize("series", SERIES, ids=lambda s: "-".join(f"{w}@{r}" for w, r in s))
+def test_buffers_fit_the_css_size_times_the_ratio_after_any_series_of_resizes(page, series):
+    firefox = page.name == "firefox"
+    try:
+        for width, ratio in series:
+            if firefox:
+                page.run(f"document.body.style.maxWidth = '{width}px'; return 1;")
+            else:
+                page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": 844, "deviceScaleFactor": ratio,
+                    "mobile": False})
+        width, ratio = series[-1]
+        if not firefox:
+            # The event the check needs: the last step has reached the page...
+            wait_for_value(f"the page at {width} px and ratio {ratio}", lambda: page.run(
+                "return [innerWidth, devicePixelRatio];") == [width, ratio], seconds=30)
+        # ...and two frames have passed, in which every report of it runs (resize events,
+        # media queries, resize observers) and the page looks again; then no more waiting.
+        page.run("return new Promise(done => requestAnimationFrame("
+                 "() => requestAnimationFrame(() => done(1))));")
+        for w, h, css_w, css_h in buffers(page):
+            assert abs(w - css_w) <= 1 and abs(h - css_h) <= 1, (w, h, css_w, css_h)
+    finally:
+        if not firefox:
+            page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 @pytest.mark.phones

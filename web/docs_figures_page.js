@@ -44,6 +44,7 @@
     function fit() {
       const box = canvas.getBoundingClientRect();
       if (box.width === 0) return;  // not laid out (hidden): fitted when it is
+      watch();
       fitted.ratio = window.devicePixelRatio || 1;
       fitted.width = box.width;
       fitted.height = box.height;
@@ -57,20 +58,46 @@
       }
       draw();
     }
+    // A new size and its new ratio can reach the page frames apart (Chromium hands the ratio
+    // over a frame or more after the size, and then tells no listener), and a quick series of
+    // changes is reported once: so after each report the box and the ratio are read again on
+    // every frame until they have held for `settled` frames.
+    const settled = 30;
+    let calm = -1; // frames the box and the ratio have held; -1 when no longer watched
+    function check() {
+      const box = canvas.getBoundingClientRect();
+      if (box.width > 0 && (box.width !== fitted.width || box.height !== fitted.height ||
+                            (window.devicePixelRatio || 1) !== fitted.ratio)) {
+        fit();
+        calm = 0;
+      }
+      if (++calm < settled) window.requestAnimationFrame(check); else calm = -1;
+    }
+    function changed() {
+      fit();
+      if (calm === -1) window.requestAnimationFrame(check);
+      calm = 0;
+    }
     // The device-pixel box changes with the ratio too, where the browser reports it.
-    const observer = new ResizeObserver(fit);
+    const observer = new ResizeObserver(changed);
     try {
       observer.observe(canvas, { box: "device-pixel-content-box" });
     } catch (error) {
       observer.observe(canvas);
     }
-    window.addEventListener("resize", fit);
-    // A change of ratio alone (a zoom, a window moved to another screen) may leave the CSS size.
-    (function watchRatio() {
-      const query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
-      query.addEventListener("change", () => { fit(); watchRatio(); }, { once: true });
-    })();
-    fitted.fit = fit;
+    window.addEventListener("resize", changed);
+    // A change of ratio alone (a zoom, a window moved to another screen) may leave the CSS size:
+    // watched at the ratio last fitted, whichever report brought it.
+    let query = null;
+    function watch() {
+      const ratio = window.devicePixelRatio || 1;
+      if (query && query.ratio === ratio) return;
+      if (query) query.removeEventListener("change", changed);
+      query = window.matchMedia("(resolution: " + ratio + "dppx)");
+      query.ratio = ratio;
+      query.addEventListener("change", changed);
+    }
+    fitted.fit = changed;
     return fitted;
   }
 
