@@ -225,6 +225,138 @@ def test_the_three_clampings_agree_at_the_ends_only_where_they_should(page):
         "return document.getElementById('point-canvas').getAttribute('aria-label');")
 
 
+# The part of the x-y plane the point figure shows, in world units, and the grey it shades the
+# convex hull in: the oracle of where each of its pixels lies.
+VIEW = {"left": -12, "right": 12, "bottom": -1.5, "top": 11.5}
+HULL_GREY = 236
+
+# Each of the canvas's buffer pixels on a grid whose 7 by 7 block is all one of: clear (0), the
+# hull's grey (1); blocks with anything else in them, a line or the hull's edge, are left out.
+SHADED_PIXELS = """
+const c = document.getElementById('point-canvas'), box = c.getBoundingClientRect();
+const w = c.width, h = c.height, d = c.getContext('2d').getImageData(0, 0, w, h).data;
+const kind = (x, y) => { const i = 4 * (y * w + x);
+  return d[i + 3] === 0 ? 0 : d[i] === %d && d[i + 1] === %d && d[i + 2] === %d &&
+    d[i + 3] === 255 ? 1 : 2; };
+const found = [];
+for (let y = 3; y < h - 3; y += 4) for (let x = 3; x < w - 3; x += 4) {
+  const k = kind(x, y);
+  let same = k !== 2;
+  for (let dy = -3; same && dy <= 3; ++dy) for (let dx = -3; same && dx <= 3; ++dx)
+    same = kind(x + dx, y + dy) === k;
+  if (same) found.push([x, y, k]);
+}
+return {ratio: w / box.width, width: box.width, height: box.height, found: found};
+""" % ((HULL_GREY,) * 3)
+
+
+def inside_hull(q, points):
+    """Whether q lies in the convex hull of the points (x, y): in a triangle of three of them."""
+    def side(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+    for i in range(len(points)):
+        for j in range(i + 1, len(points)):
+            for k in range(j + 1, len(points)):
+                a, b, c = points[i], points[j], points[k]
+                sides = side(a, b, q), side(b, c, q), side(c, a, q)
+                if all(v >= 0 for v in sides) or all(v <= 0 for v in sides):
+                    return True
+    return False
+
+
+def check_hull_round_the_moved_points(page):
+    """P2 moved out of the shipped points' hull: the grey fills the moved points' hull, inside
+    and outside the shipped one alike, and nothing of the shipped one's is left."""
+    focus_point(page, 2)
+    page.actions(key_actions(*[SHIFT + ARROW["right"]] * 5, *[ARROW["down"]] * 2))
+    moved = [p[:2] for p in points_of(drawn(page))]
+    assert moved[2] == (5, -1)
+    shipped = [p[:2] for p in oracle.POINTS]
+    shaded = page.run(SHADED_PIXELS)
+    scale = min(shaded["width"] / (VIEW["right"] - VIEW["left"]),
+                shaded["height"] / (VIEW["top"] - VIEW["bottom"]))
+    gained = lost = 0
+    for x, y, grey in shaded["found"]:
+        css = ((x + 0.5) / shaded["ratio"], (y + 0.5) / shaded["ratio"])
+        world = (css[0] / scale + VIEW["left"], (shaded["height"] - css[1]) / scale + VIEW["bottom"])
+        inside = inside_hull(world, moved)
+        assert grey == inside, f"{world}: {'grey' if grey else 'clear'}, but inside is {inside}"
+        gained += inside and not inside_hull(world, shipped)
+        lost += inside_hull(world, shipped) and not inside
+    # Enough pixels seen where the two hulls differ, both ways, for a hull round the wrong
+    # points to show.
+    assert gained > 50 and lost > 50, (gained, lost)
+
+
+def test_the_hull_is_shaded_round_the_moved_points(page):
+    check_hull_round_the_moved_points(page)
+
+
+def check_point_stops_at_the_edge(page, kind):
+    """P0 pushed up and right past the figure's corner by keys, or P3 dragged by mouse or finger
+    out over its top left corner, stops on the corner, and its handle stays on the figure."""
+    original = points_of(drawn(page))
+    if kind == "keys":
+        focus_point(page, 0)
+        page.actions(key_actions(*[SHIFT + ARROW["right"]] * 2, SHIFT + ARROW["up"]))
+        k, corner = 0, (VIEW["right"], VIEW["top"])
+    else:
+        start = handle_centre(page, 3)
+        left, top = page.run("const r = document.getElementById('point-canvas')"
+                             ".getBoundingClientRect(); return [r.left, r.top];")
+        assert left > 40 and top > 30, "room beside the figure to drag into"
+        page.actions(drag_actions(kind, start, (left - 40, top - 30)))
+        k, corner = 3, (VIEW["left"], VIEW["top"])
+    points = points_of(drawn(page))
+    assert points[k] == (*corner, original[k][2])
+    assert points[:k] + points[k + 1:] == original[:k] + original[k + 1:]
+    assert_curves_match_oracle(drawn(page), points)
+    inside = page.run(
+        f"const h = document.getElementById('point-handle-{k}').getBoundingClientRect(),"
+        " c = document.getElementById('point-canvas').getBoundingClientRect(),"
+        " x = h.left + h.width / 2, y = h.top + h.height / 2;"
+        " return [x - c.left, c.right - x, y - c.top, c.bottom - y];")
+    assert min(inside) >= -1, inside
+
+
+@pytest.mark.parametrize("kind", ["keys", "mouse", pytest.param("touch", marks=pytest.mark.touch)])
+def test_a_point_pushed_past_the_figure_stops_at_its_edge(page, kind):
+    check_point_stops_at_the_edge(page, kind)
+
+
+# Each check above, against a copy of the page's script with the one fault it is there to catch:
+# (what the script says, what the fault makes it say, the check).
+PLANTS = {
+    "hull round the shipped points": (
+        "shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [coordinate(k, 0), coordinate(k, 1), 0]));",
+        "shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [module._controlPointCoordinate(k, 0),"
+        " module._controlPointCoordinate(k, 1), 0]));",
+        check_hull_round_the_moved_points),
+    "dragged point let out of the figure": (
+        "x = Math.min(Math.max(x, view.left), view.right);\n"
+        "      y = Math.min(Math.max(y, view.bottom), view.top);\n",
+        "",
+        lambda page: check_point_stops_at_the_edge(page, "mouse")),
+}
+
+
+@pytest.mark.parametrize("plant", PLANTS)
+def test_each_check_fails_on_the_fault_it_is_for(chromium, site, tmp_path, plant):
+    script, fault, check = PLANTS[plant]
+    broken = tmp_path / "site"
+    shutil.copytree(site, broken)
+    page_script = broken / "docs_figures_page.js"
+    text = page_script.read_text()
+    assert text.count(script) == 1, "the script no longer says what the fault changes"
+    page_script.write_text(text.replace(script, fault))
+    page = InChromium(chromium)
+    page.open((broken / "how-it-works.html").as_uri())
+    wait_for_value("the point figure drawn", lambda: page.run(
+        "return !!document.getElementById('point-canvas').drawn;"))
+    with pytest.raises(AssertionError):
+        check(page)
+
+
 def buffers(browser):
     """Each figure's buffer, and its CSS size times devicePixelRatio, as [w, h, css w, css h]."""
     return browser.run(
