@@ -185,6 +185,26 @@ def test_the_point_and_its_weights_over_moved_points(page):
     assert page.run("return document.getElementById('point-sum').textContent;") == "1.000"
 
 
+def test_numbers_shown_as_a_reader_reads_them(page):
+    """A weight rounded to three places says so where the four shown add up to 1.001 (the
+    shipped points at u = 2.4); a coordinate a hair below zero shows as 0.00, never -0.00 (P0
+    moved 4 left, at u = 2.49, where x is -0.0009)."""
+    text = page.run("return document.getElementById('point-text').textContent;")
+    assert text.endswith("the weights add up to 1.000 (each rounded to three places, these four"
+                         " add up to 1.001)."), text
+    focus_point(page, 0)
+    page.actions(key_actions(SHIFT + ARROW["left"], SHIFT + ARROW["left"]))
+    page.run("const s = document.getElementById('point-u'); s.value = 2.49;"
+             "s.dispatchEvent(new Event('input')); return 1;")
+    assert drawn(page)["point"][0] == pytest.approx(-0.00094, abs=1e-5)
+    text = page.run("return document.getElementById('point-text').textContent;")
+    assert " = (0.00, " in text, text
+    shown = page.run("return [...document.querySelectorAll('#live-point [aria-label], #live-point"
+                     " p, #live-point td')].map(e => e.textContent + ' ' +"
+                     " (e.getAttribute('aria-label') || '')).join(' ');")
+    assert "-0.0" not in shown
+
+
 @pytest.mark.parametrize("kind", ["mouse", pytest.param("touch", marks=pytest.mark.touch)])
 def test_a_point_dragged_by_mouse_and_by_finger_then_put_back(page, kind):
     original = points_of(drawn(page))
@@ -218,11 +238,24 @@ def test_the_three_clampings_agree_at_the_ends_only_where_they_should(page):
         assert curve[0] == pytest.approx(points[0], abs=1e-5)
         assert curve[-1] == pytest.approx(points[3], abs=1e-5)
     assert loose[0] != pytest.approx(points[0], abs=0.5)
-    # The switch draws the chosen one thick; the figure names it.
-    page.run("document.querySelector('input[name=point-clamping][value=\"1\"]').click();"
-             "return 1;")
-    assert "knots repeated" in page.run(
-        "return document.getElementById('point-canvas').getAttribute('aria-label');")
+    # The switch draws the chosen one thick; the figure names it. The slider, its point and the
+    # weights are this program's curve's: they wait while another is chosen, and say why.
+    names = {1: "The textbook's curve, its end knots repeated, drawn thick over the same points.",
+             2: "The curve with nothing repeated at its ends, drawn thick over the same points."}
+    state = ("const s = document.getElementById('point-u'); return [s.disabled,"
+             " document.querySelector('#live-point .weights').hidden,"
+             " document.getElementById('point-text').textContent,"
+             " document.getElementById('point-canvas').getAttribute('aria-label')];")
+    for value in (1, 2, 0):
+        page.run(f"document.querySelector('input[name=point-clamping][value=\"{value}\"]')"
+                 ".click(); return 1;")
+        disabled, hidden, text, name = page.run(state)
+        if value:
+            assert (disabled, hidden, name) == (True, True, names[value])
+            assert "belong to this program's curve (end points repeated" in text
+        else:
+            assert (disabled, hidden) == (False, False)
+            assert text.startswith("u = 2.40: segment 3 at t = 0.40. The point is ")
 
 
 # The part of the x-y plane the point figure shows, in world units, and the grey it shades the
@@ -278,7 +311,8 @@ def check_hull_round_the_moved_points(page):
     gained = lost = 0
     for x, y, grey in shaded["found"]:
         css = ((x + 0.5) / shaded["ratio"], (y + 0.5) / shaded["ratio"])
-        world = (css[0] / scale + VIEW["left"], (shaded["height"] - css[1]) / scale + VIEW["bottom"])
+        world = (css[0] / scale + VIEW["left"],
+                 (shaded["height"] - css[1]) / scale + VIEW["bottom"])
         inside = inside_hull(world, moved)
         assert grey == inside, f"{world}: {'grey' if grey else 'clear'}, but inside is {inside}"
         gained += inside and not inside_hull(world, shipped)
