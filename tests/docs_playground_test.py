@@ -2,7 +2,10 @@
 points moved by keyboard, mouse and finger, the curve redrawn over them against an independent
 oracle (tests/support/bspline_oracle.py, Cox-de Boor over each clamping's knots), local control
 (a moved P2 leaves segment 1 and P3 exactly where they were), the three clampings, the reset;
-the figures' buffers fitted to their CSS size times devicePixelRatio; the page's landmarks; and
+the hull shaded round the moved points, read from the canvas's pixels; a point pushed past the
+figure kept on it; the numbers as shown (rounded weights said to be, no -0.00); each of those
+checks against a copy of the script with its fault planted; the figures' buffers fitted to
+their CSS size times devicePixelRatio after quick series of resizes; the page's landmarks; and
 the module built with Emscripten's checks and AddressSanitizer at its highest level and past it.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
 import shutil
