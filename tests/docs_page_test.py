@@ -195,7 +195,7 @@ def test_a_screen_reader_hears_what_the_figures_show(docs):
         assert canvas.aria_role == "image"
         assert words in canvas.accessible_name
     assert docs.driver.find_element(By.CSS_SELECTOR, ".weights caption").text == \
-        "The four points this place averages, and their weights"
+        "The four points this place averages, and their weights, each rounded to three places"
 
 
 @pytest.mark.parametrize("served", [pytest.param(True, id="served"),

@@ -55,7 +55,8 @@ orange, dashed)</label>
   aria-describedby="point-text">
 <p id="point-text"></p>
 <table class="weights">
-<caption>The four points this place averages, and their weights</caption>
+<caption>The four points this place averages, and their weights, each rounded to three
+places</caption>
 <thead><tr><th scope="col">slot</th><th scope="col">point</th><th scope="col">weight</th>
 <th scope="col" class="bars">as a bar</th></tr></thead>
 <tbody>
@@ -72,7 +73,8 @@ in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page 
 End. The thick green piece is the segment the place is in; the circles around its points grow
 with their weights. The grey shape is the points' convex hull, seen from the front: drag them
 where you like, the curve stays inside it. The switch draws the same points with the ends reached another way; the
-other two ways stay thin, in their own colours.</figcaption>
+other two ways stay thin, in their own colours. The slider and the weights are this program's
+curve's: they wait while another way is chosen.</figcaption>
 </figure>""",
     "level": STATUS + """
 <figure class="live" id="live-level" hidden>
