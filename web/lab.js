@@ -26,7 +26,12 @@
   const largestAddress = 2000; // characters; a longer address is refused unread
   const defaultLevel = 20;
 
+  // What the lab is for, here and not in the page: a reader without scripts has no lab.
   const html = `
+<p>Add and remove points, choose the degree, move the knots, and step through de Boor's
+construction: each round puts a point between each two neighbours, until one is left, the
+curve's point. The address keeps the lab, to share or bookmark; "Show as C++" gives the points
+as rows of the program's table.</p>
 <div class="lab-stage"><canvas id="lab-canvas" width="640" height="350" role="img"
   aria-label="The lab's curve"></canvas><div id="lab-handles"></div></div>
 <p id="lab-counts" aria-live="polite"></p>
