@@ -65,6 +65,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void labReset() {
   lab = Lab{};
 }
+// How many points the program's own table holds: the rows "Show as C++" can hand it.
+EMSCRIPTEN_KEEPALIVE int labProgramPointCount() {
+  return static_cast<int>(controlPoints.size());
+}
 EMSCRIPTEN_KEEPALIVE int labLargestPointCount() {
   return largestPointCount;
 }

@@ -642,10 +642,14 @@ C++</button>
           cppNumber(module._labPointCoordinate(k, axis))).join(", ") + "},");
       }
       $("lab-cpp-rows").textContent = rows.join("\n");
-      const p = module._labDegree();
-      $("lab-cpp-next").textContent = "Paste the " + count() + " rows over those of the table " +
-        "in curve/control_points.cpp, then do what CONTRIBUTING.md's \"Changing the curve\" " +
-        "says to run next." + (p !== 3 || module._labPreset() !== 0 || module._labKnotsMoved()
+      const p = module._labDegree(), fits = module._labProgramPointCount();
+      // The program's table has a fixed size, and its sampler draws that many points' segments.
+      $("lab-cpp-next").textContent = (count() === fits
+        ? "Paste the " + fits + " rows over those of the table in curve/control_points.cpp, " +
+          "then run ./scripts/figures.sh and commit what it writes, as CONTRIBUTING.md says."
+        : "The table in curve/control_points.cpp holds " + fits + " points, no more and no " +
+          "fewer: these " + count() + " rows do not fit it.") +
+        (p !== 3 || module._labPreset() !== 0 || module._labKnotsMoved()
           ? " The program draws them as a cubic with its end points repeated, not as here."
           : "");
     }
