@@ -2,9 +2,10 @@
 """Writes docs/how-it-works.md from docs/how-it-works.md.in, with each {{name}} replaced by the
 number the program computed for it, read from what curve_data and viewer_facts printed into the
 figures' data folder (facts.txt, viewer-facts.txt, error.dat, average.dat, compare.dat,
-join.dat, curve.dat, joingap.dat, weights.dat, degrees.dat, repeated.dat). So the page's numbers are written once, by the
-program, and CI compares the page with what this writes, as it does the figures' data. {{name|word}} writes a
-small count as a word ("eight"), {{name|Word}} capitalised, {{name|nth}} as "fifth".
+join.dat, curve.dat, joingap.dat, weights.dat, degrees.dat, repeated.dat). So the page's numbers
+are written once, by the program, and CI compares the page with what this writes, as it does the
+figures' data. {{name|word}} writes a small count as a word ("eight"), {{name|Word}}
+capitalised, {{name|nth}} as "fifth".
 The counts of points, segments and vertices are the program's behaviour: the points its table
 holds, the vertices its sampler emitted at each level (and curveVertexCount must agree). A
 template is refused, before anything is written, when it types a number the program has (see
