@@ -147,26 +147,32 @@ case_tmp_leftovers_are_all_but_the_records_and_shared_folders() {
   expect_lines 0 "$out" "leftovers once only the records and the shared folders are there"
 }
 
+# count_tests, which CI's run closes with, and some_tests_passed, which the arm64 stage closes
+# with: each on a log, what it prints and its status.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_test_counts_add_up_or_fail() {
-  local lines wanted status
-  while IFS='|' read -r lines wanted status; do
+  local counter lines wanted status
+  while IFS='|' read -r counter lines wanted status; do
     printf '%b\n' "$lines" >"$scratch/log"
-    in_ci test_count.sh count_tests "$scratch/log"
-    expect_status "$status" $? "count_tests on: $lines"
+    in_ci test_count.sh "$counter" "$scratch/log"
+    expect_status "$status" $? "$counter on: $lines"
     expect_in "$out" "$wanted"
   done <<'EOF'
-100% tests passed, 0 tests failed out of 57\nweb: 9 passed, 0 failed|66 passed, 0 failed|0
-93% tests passed, 4 tests failed out of 57\nweb: 8 passed, 1 failed|61 passed, 5 failed|1
-web: -5 passed, 14 failed|FAIL: not a count of tests: web: -5 passed, 14 failed|1
-web: 2 passed, seven failed|FAIL: not a count of tests: web: 2 passed, seven failed|1
-50% tests passed, 9 tests failed out of 3|FAIL: not a count of tests: 50% tests passed|1
-100% tests passed, 0 tests failed out of 57\n===== 40 passed, 2 skipped in 63.1s =====|97 passed, 0 failed|0
-======= 1 failed, 39 passed, 2 skipped in 63.12s (0:01:03) =======|39 passed, 1 failed|1
-=== 38 passed, 1 error in 5.0s ===\n=== 2 errors in 0.5s ===|38 passed, 3 failed|1
-=== 4 passed, 1 subtests failed, 9 subtests passed, 2 warnings in 1.0s ===|3 passed, 1 failed|1
-=== no tests ran in 0.01s ===|FAIL: not a count of tests: === no tests ran|1
-=== 3 passed, 2 flaky in 1.0s ===|FAIL: not a count of tests: === 3 passed, 2 flaky|1
+count_tests|100% tests passed, 0 tests failed out of 57\n===== 9 passed in 1.0s =====|66 passed, 0 failed|0
+count_tests|93% tests passed, 4 tests failed out of 57\n=== 8 passed, 1 failed in 2.0s ===|61 passed, 5 failed|1
+count_tests|50% tests passed, 9 tests failed out of 3|FAIL: not a count of tests: 50% tests passed|1
+count_tests|100% tests passed, 0 tests failed out of 57\n===== 40 passed, 2 skipped in 63.1s =====|97 passed, 0 failed|0
+count_tests|======= 1 failed, 39 passed, 2 skipped in 63.12s (0:01:03) =======|39 passed, 1 failed|1
+count_tests|=== 38 passed, 1 error in 5.0s ===\n=== 2 errors in 0.5s ===|38 passed, 3 failed|1
+count_tests|=== 4 passed, 1 subtests failed, 9 subtests passed, 2 warnings in 1.0s ===|3 passed, 1 failed|1
+count_tests|=== no tests ran in 0.01s ===|FAIL: not a count of tests: === no tests ran|1
+count_tests|=== 3 passed, 2 flaky in 1.0s ===|FAIL: not a count of tests: === 3 passed, 2 flaky|1
+count_tests|=== 7 skipped in 0.3s ===|FAIL: not a count of tests: === 7 skipped|1
+count_tests|=== 2 skipped, 5 deselected in 0.3s ===|FAIL: not a count of tests: === 2 skipped|1
+some_tests_passed|100% tests passed, 0 tests failed out of 12|12 passed, 0 failed|0
+some_tests_passed|No tests were found!!!|FAIL: no test passed|1
+some_tests_passed|100% tests passed, 0 tests failed out of 0|FAIL: no test passed|1
+some_tests_passed|92% tests passed, 1 tests failed out of 12|11 passed, 1 failed|1
 EOF
 }
 
