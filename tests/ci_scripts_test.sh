@@ -276,4 +276,19 @@ EOF
   expect_status 0 $? "the check once only a script its list serves is left"
 }
 
+# The workflow check on a workflow the forge would refuse (a step that is a number) and on one
+# it takes: it names the one, passes the other, and fails.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_workflow_check_fails_on_an_invalid_workflow() {
+  printf '%s\n' 'on: push' 'jobs:' '  test:' '    runs-on: ubuntu-latest' '    steps:' \
+    '      - run: echo ok' >"$scratch/valid.yml"
+  sed 's/- run: echo ok/- 5/' "$scratch/valid.yml" >"$scratch/invalid.yml"
+  out="$scratch/out"
+  "$repo/tests/checks/check_workflow.sh" "$scratch/valid.yml" "$scratch/invalid.yml" \
+    </dev/null >"$out" 2>&1
+  expect_status 1 $? "the workflow check on an invalid workflow"
+  expect_in "$out" "ok:   $scratch/valid.yml is a valid workflow"
+  expect_in "$out" "FAIL: $scratch/invalid.yml, above"
+}
+
 run_case "$@"
