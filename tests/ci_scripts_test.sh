@@ -291,4 +291,66 @@ case_workflow_check_fails_on_an_invalid_workflow() {
   expect_in "$out" "FAIL: $scratch/invalid.yml, above"
 }
 
+# release_fixture FOLDER LINE: a commit in FOLDER whose scripts/release.sh stands in for the
+# real one: it makes one artefact, whose text LINE prints, and SHA256SUMS.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
+release_fixture() {
+  mkdir -p "$1/scripts"
+  # shellcheck disable=SC2016 # the stand-in's own script
+  printf '%s\n' '#!/bin/sh' 'set -e' 'mkdir -p "$3"' "$2"' >"$3/program.txt"' \
+    '(cd "$3" && sha256sum -- * >SHA256SUMS)' 'echo "== release 1.0: in $3/"' \
+    >"$1/scripts/release.sh"
+  chmod +x "$1/scripts/release.sh"
+  git -C "$1" init -q
+  git -C "$1" add .
+  git -C "$1" -c user.name=test -c user.email=test@localhost commit -qm fixture
+}
+
+# The release check on stand-in releases: one that is the same bytes whenever it is built
+# passes, having seen each variation happen; one that writes the time into its artefact fails,
+# with diffoscope's report on that file.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_release_check_fails_on_a_difference() {
+  local build wanted status
+  while IFS='|' read -r build wanted status; do
+    rm -rf "$scratch/fixture"
+    release_fixture "$scratch/fixture" "$build"
+    out="$scratch/out"
+    "$repo/.ci/test_release.sh" "$scratch/fixture" </dev/null >"$out" 2>&1
+    expect_status "$status" $? "the release check on a release made by: $build"
+    expect_in "$out" "$wanted"
+  done <<'EOF'
+echo the program|ok:   the second build was varied in each|0
+echo the program|ok:   the two releases are the same, byte for byte|0
+date +%s|FAIL: the two releases differ; diffoscope's report:|1
+date +%s|release/program.txt|1
+EOF
+}
+
+# The release check, a copy with one of reprotest's variations left out, on a release that is
+# the same bytes however it is built: the second build, not varied in that, fails the check,
+# which names what the build did not see varied. (Without its own variation the home still
+# differs: reprotest keeps it in the build folder, whose path varies.)
+# shellcheck disable=SC2317 # run by name, by run_case
+case_release_check_fails_when_a_variation_did_not_happen() {
+  local variation seen
+  release_fixture "$scratch/fixture" "echo the program"
+  mkdir -p "$scratch/ci"
+  cp -r "$repo/.ci" "$repo/scripts" "$scratch/ci/"
+  while IFS='|' read -r variation seen; do
+    sed "s/^variations=.*/&,-$variation/" "$repo/.ci/test_release.sh" >"$scratch/ci/.ci/test_release.sh"
+    out="$scratch/out"
+    bash "$scratch/ci/.ci/test_release.sh" "$scratch/fixture" </dev/null >"$out" 2>&1
+    expect_status 1 $? "the release check without the variation $variation"
+    expect_in "$out" "FAIL: the second build was not varied in: $seen"
+  done <<'EOF'
+time|days
+build_path|folder
+umask|umask
+locales|locale
+timezone|time_zone
+fileordering|file_system
+EOF
+}
+
 run_case "$@"
