@@ -5,8 +5,8 @@
 
 # with_private_tmp COMMAND...: runs COMMAND, as root, in a mount namespace of its own whose
 # /tmp is an empty tmpfs, with TMPDIR pointing there; the current folder, when it lies under
-# /tmp, is bound back at its own path. The namespace, and all mounted in it, ends with the last
-# process in it.
+# /tmp, is bound back at its own path; it fails before COMMAND runs unless both are so. The
+# namespace, and all mounted in it, ends with the last process in it.
 with_private_tmp() {
   [ "$(id -u)" -eq 0 ] ||
     { echo "$0: run it as root (it mounts a private /tmp; the arm64 stage chroots)" >&2; return 1; }
@@ -21,6 +21,12 @@ with_private_tmp() {
     case "$here" in
       /tmp/*) mkdir -p "$here" && mount --no-canonicalize --bind /proc/self/fd/3 "$here" ;;
     esac
+    # The audit at the end trusts both: a /tmp that is the machine'"'"'s own, or a folder that is
+    # not the one the run was started in, would pass it while proving nothing.
+    [ "$(findmnt -rn -o FSTYPE,SOURCE --mountpoint /tmp)" = "tmpfs ci-tmp" ] ||
+      { echo "FAIL: /tmp in the run'"'"'s namespace is not its own empty tmpfs" >&2; exit 1; }
+    [ "$(stat -L -c %d:%i /proc/self/fd/3)" = "$(stat -c %d:%i "$here")" ] ||
+      { echo "FAIL: $here in the run'"'"'s namespace is not the folder it was started in" >&2; exit 1; }
     exec 3<&-
     cd "$here"
     export TMPDIR=/tmp

@@ -147,6 +147,42 @@ case_tmp_leftovers_are_all_but_the_records_and_shared_folders() {
   expect_lines 0 "$out" "leftovers once only the records and the shared folders are there"
 }
 
+# The run's private /tmp, from a folder under the machine's /tmp, as CI's clone may be: the
+# command runs in that folder, with its files, and sees a /tmp of its own that holds nothing
+# but the way to it. With mount standing in, so that /tmp is not covered, or the folder not
+# bound back, it fails before the command runs, saying which.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_private_tmp_or_none() {
+  [ "$(id -u)" -eq 0 ] || skip "needs root, to mount in a namespace of its own"
+  local checkout planted file wanted status
+  checkout=$(mktemp -d /tmp/private-tmp-test.XXXXXX)
+  echo "the checkout's own" >"$checkout/marker"
+  # A function, which the namespace's bash takes from the environment: a program standing in
+  # under /tmp would be covered by the tmpfs it mounts.
+  # shellcheck disable=SC2317 # called in the namespace
+  mount() {
+    case "$planted $*" in
+      "no_tmpfs "*tmpfs* | "no_bind "*--bind*) return 0 ;;
+    esac
+    command mount "$@"
+  }
+  export -f mount
+  while IFS='|' read -r planted file wanted status; do
+    (cd "$checkout" && export planted && in_ci tmp_audit.sh \
+      with_private_tmp sh -c 'cat marker && ls -A /tmp && touch /tmp/made-inside')
+    expect_status "$status" $? "with_private_tmp with mount's $planted"
+    expect_line "$scratch/$file" "$wanted" "with_private_tmp with mount's $planted"
+  done <<EOF
+none|out|the checkout's own|0
+none|out|${checkout#/tmp/}|0
+no_tmpfs|err|FAIL: /tmp in the run's namespace is not its own empty tmpfs|1
+no_bind|err|FAIL: $checkout in the run's namespace is not the folder it was started in|1
+EOF
+  [ ! -e /tmp/made-inside ] || { echo "FAIL: the private /tmp was the machine's"; fail=1; }
+  unset -f mount
+  rm -rf "$checkout"
+}
+
 # count_tests, which CI's run closes with, and some_tests_passed, which the arm64 stage closes
 # with: each on a log, what it prints and its status.
 # shellcheck disable=SC2317 # run by name, by run_case
