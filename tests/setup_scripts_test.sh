@@ -233,34 +233,53 @@ case_with_display_keeps_a_client_setting_up() {
 }
 
 # apt itself waits for the real dpkg lock and says whom for: held until apt says it waits,
-# then freed; and held on, apt gives up once BSPLINE_APT_LOCK_WAIT has passed.
+# then freed; and held on, apt gives up once BSPLINE_APT_LOCK_WAIT has passed. Other installs
+# on the machine use the same lock: each wait here has a limit, and one that runs out names
+# the lock's holder.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_real_lock() {
   [ "$(id -u)" -eq 0 ] || skip "needs root, to hold dpkg's lock"
   command -v python3 >/dev/null || skip "needs python3"
+  local limit=120
   mkfifo "$scratch/release"
-  # Holds dpkg's front-end lock as apt does (fcntl) until a line comes on the fifo.
-  python3 -c 'import fcntl, sys
+  # Holds dpkg's front-end lock as apt does (fcntl) until a line comes on the fifo; waits for
+  # another holder $limit seconds at most.
+  python3 -c 'import fcntl, sys, time
 f = open("/var/lib/dpkg/lock-frontend", "w")
-fcntl.lockf(f, fcntl.LOCK_EX)
+end = time.monotonic() + int(sys.argv[1])
+while True:
+    try:
+        fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        break
+    except OSError:
+        if time.monotonic() > end:
+            print("busy", flush=True)
+            sys.exit(1)
+        time.sleep(0.5)
 print("held", flush=True)
-sys.stdin.readline()' <"$scratch/release" >"$scratch/held" &
+sys.stdin.readline()' "$limit" <"$scratch/release" >"$scratch/held" &
   local holder=$!
   exec 3>"$scratch/release"
-  wait_for "the lock to be held" grep -q held "$scratch/held"
+  wait_for "the lock to be held" grep -q 'held\|busy' "$scratch/held"
+  if grep -q busy "$scratch/held"; then
+    echo "FAIL: another held dpkg's lock for $limit s: $(lslocks -n -o PID,COMMAND,PATH |
+      grep /var/lib/dpkg/lock-frontend)"
+    fail=1
+    return
+  fi
   BSPLINE_APT_LOCK_WAIT=1 in_lib apt_get install -y -q --no-install-recommends bash
   expect_status 100 $? "with the lock held past the limit"
-  expect_in "$out" "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process"
+  expect_in "$out" "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process $holder (python3)"
   # Installing what is already installed changes nothing.
   rm -f "$scratch/out"
   # Without the fifo's writing end: the holder lets go once this case has gone, whatever happened.
-  (exec 3>&- && in_lib apt_get install -y -q --no-install-recommends bash) &
+  (exec 3>&- && BSPLINE_APT_LOCK_WAIT=$limit in_lib apt_get install -y -q --no-install-recommends bash) &
   local apt=$!
   wait_for "apt to wait for the lock" grep -q "^Waiting for cache lock" "$scratch/out"
   echo >&3
   exec 3>&-
   wait "$apt"
-  expect_status 0 $? "once the lock is freed"
+  expect_status 0 $? "once the lock is freed (another may have taken it: $(grep '^Waiting for cache lock' "$scratch/out" | tail -n 1))"
   wait "$holder"
 }
 
