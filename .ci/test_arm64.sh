@@ -16,7 +16,7 @@ set -euo pipefail
 # run cannot change what the run does.
 main() {
   cd "$(dirname "$0")/.."
-  . .ci/stage.sh
+  . .ci/stage_timer.sh
   . .ci/debian_root.sh
   . .ci/test_count.sh
   stage_of=arm64

@@ -14,7 +14,7 @@
 set -euo pipefail
 checkout=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$(dirname "$0")/.."
-. .ci/stage.sh
+. .ci/stage_timer.sh
 
 stage_of=reproducible
 artefacts=source,amd64,windows,web

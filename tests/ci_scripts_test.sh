@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Tests of CI's own code: the apt sources it writes for another release and for a private apt
-# of source packages, its /etc/apt and /tmp audits, its count of tests, the chaining of its
-# stages with the audits at the end, and the script-tools check; each against a small fixture
-# that it must reject.
+# of source packages, its /etc/apt audit, its private /tmp and the audit of it, its count of
+# tests, the chaining of its stages with the audits at the end, the script-tools and workflow
+# checks, and the release check; each against a small fixture or stand-in that it must reject.
 # Usage: ci_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-. "$(dirname "$0")/support/shell_check.sh"
+. "$(dirname "$0")/support/shell_test_harness.sh"
 
 # in_ci FILE COMMAND...: runs COMMAND in a shell that has sourced .ci/FILE, with the options
 # every script sets; its output goes to $out and $err.
@@ -168,8 +168,9 @@ case_private_tmp_or_none() {
   }
   export -f mount
   while IFS='|' read -r planted file wanted status; do
+    # shellcheck disable=SC2016 # the command's own script
     (cd "$checkout" && export planted && in_ci tmp_audit.sh \
-      with_private_tmp sh -c 'cat marker && ls -A /tmp && touch /tmp/made-inside')
+      with_private_tmp sh -c 'cat marker && ls -A /tmp && touch "$0"' "$checkout.inside")
     expect_status "$status" $? "with_private_tmp with mount's $planted"
     expect_line "$scratch/$file" "$wanted" "with_private_tmp with mount's $planted"
   done <<EOF
@@ -178,9 +179,9 @@ none|out|${checkout#/tmp/}|0
 no_tmpfs|err|FAIL: /tmp in the run's namespace is not its own empty tmpfs|1
 no_bind|err|FAIL: $checkout in the run's namespace is not the folder it was started in|1
 EOF
-  [ ! -e /tmp/made-inside ] || { echo "FAIL: the private /tmp was the machine's"; fail=1; }
+  [ ! -e "$checkout.inside" ] || { echo "FAIL: the private /tmp was the machine's"; fail=1; }
   unset -f mount
-  rm -rf "$checkout"
+  rm -rf "$checkout" "$checkout.inside"
 }
 
 # count_tests, which CI's run closes with, and some_tests_passed, which the arm64 stage closes

@@ -6,14 +6,14 @@
 # Usage: release_check_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-. "$(dirname "$0")/support/shell_check.sh"
+. "$(dirname "$0")/support/shell_test_harness.sh"
 version=1.2.3+g0123abcd
 
 # release_of VERSION FOLDER: the artefacts of a release of VERSION, made into FOLDER, with
 # SHA256SUMS over them.
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 release_of() {
-  # shellcheck disable=SC2154 # run_case (shell_check.sh) sets scratch
+  # shellcheck disable=SC2154 # run_case (shell_test_harness.sh) sets scratch
   local made="$scratch/made-$1"
   mkdir -p "$made/src/bspline-viewer-$1" "$made/deb/DEBIAN" "$made/deb/usr/share/man/man1" \
     "$made/site/bspline-viewer-$1-web" "$2"

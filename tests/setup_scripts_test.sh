@@ -6,7 +6,7 @@
 # Usage: setup_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-. "$(dirname "$0")/support/shell_check.sh"
+. "$(dirname "$0")/support/shell_test_harness.sh"
 
 # stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name

@@ -7,7 +7,7 @@
 set -euo pipefail
 folder="${1:?usage: $0 FOLDER VERSION}"
 version="${2:?usage: $0 FOLDER VERSION}"
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/report_checks.sh"
 cd "$folder"
 
 # entries_under ARCHIVE_LISTING FOLDER: every entry of the listing lies in FOLDER/, the name
