@@ -15,16 +15,19 @@ with_private_tmp() {
     set -eu
     here=$PWD
     exec 3<"$here"
+    machine_tmp=$(stat -c %d /tmp)
     mount -t tmpfs -o mode=1777 ci-tmp /tmp
+    # The audit at the end trusts both this and the folder bound back below: a /tmp that is
+    # the one it covers (the machine'"'"'s, or a run'"'"'s around this one), or a folder that is not
+    # the one the run was started in, would pass it while proving nothing.
+    [ "$(stat -f -c %T /tmp)" = tmpfs ] && [ "$(stat -c %d /tmp)" != "$machine_tmp" ] &&
+      [ -z "$(ls -A /tmp)" ] ||
+      { echo "FAIL: /tmp in the run'"'"'s namespace is not its own empty tmpfs" >&2; exit 1; }
     # The folder is reached through the descriptor opened before /tmp was covered; mount must
     # not turn it back into a path, which now names an empty folder in the new /tmp.
     case "$here" in
       /tmp/*) mkdir -p "$here" && mount --no-canonicalize --bind /proc/self/fd/3 "$here" ;;
     esac
-    # The audit at the end trusts both: a /tmp that is the machine'"'"'s own, or a folder that is
-    # not the one the run was started in, would pass it while proving nothing.
-    [ "$(findmnt -rn -o FSTYPE,SOURCE --mountpoint /tmp)" = "tmpfs ci-tmp" ] ||
-      { echo "FAIL: /tmp in the run'"'"'s namespace is not its own empty tmpfs" >&2; exit 1; }
     [ "$(stat -L -c %d:%i /proc/self/fd/3)" = "$(stat -c %d:%i "$here")" ] ||
       { echo "FAIL: $here in the run'"'"'s namespace is not the folder it was started in" >&2; exit 1; }
     exec 3<&-
