@@ -234,8 +234,8 @@ case_with_display_keeps_a_client_setting_up() {
 
 # apt itself waits for the real dpkg lock and says whom for: held until apt says it waits,
 # then freed; and held on, apt gives up once BSPLINE_APT_LOCK_WAIT has passed. Other installs
-# on the machine use the same lock: each wait here has a limit, and one that runs out names
-# the lock's holder.
+# on the machine use the same lock: each wait here has a limit, and names the lock's holder
+# as it begins and, if it runs out, as it fails.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_real_lock() {
   [ "$(id -u)" -eq 0 ] || skip "needs root, to hold dpkg's lock"
@@ -243,15 +243,32 @@ case_real_lock() {
   local limit=120
   mkfifo "$scratch/release"
   # Holds dpkg's front-end lock as apt does (fcntl) until a line comes on the fifo; waits for
-  # another holder $limit seconds at most.
-  python3 -c 'import fcntl, sys, time
-f = open("/var/lib/dpkg/lock-frontend", "w")
+  # another holder $limit seconds at most, saying on stderr whom it waits for (from
+  # /proc/locks, whose lines name the holder's process and the file's inode).
+  python3 -c 'import fcntl, os, sys, time
+path = "/var/lib/dpkg/lock-frontend"
+f = open(path, "w")
 end = time.monotonic() + int(sys.argv[1])
+said = False
 while True:
     try:
         fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
         break
     except OSError:
+        if not said:
+            st = os.fstat(f.fileno())
+            place = "%02x:%02x:%d" % (os.major(st.st_dev), os.minor(st.st_dev), st.st_ino)
+            pids = [l.split()[4] for l in open("/proc/locks")
+                    if "->" not in l and l.split()[5] == place]
+            names = []
+            for pid in pids:
+                try:
+                    names.append(pid + " (" + open("/proc/" + pid + "/comm").read().strip() + ")")
+                except OSError:
+                    names.append(pid)
+            print("waiting at most", sys.argv[1], "s for", path + ", held by",
+                  ", ".join(names) or "a process gone since", file=sys.stderr, flush=True)
+            said = True
         if time.monotonic() > end:
             print("busy", flush=True)
             sys.exit(1)
