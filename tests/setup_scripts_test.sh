@@ -20,8 +20,9 @@ stand_in() {
 # at all), refuses (sudo asks for a password it cannot get) or lets_in (no password needed).
 # dpkg-query finds installed only the packages named in $installed. The apt-get stand-in logs
 # each call to $calls, says on each install that it waits for another's lock as apt does, fails
-# with an error of its own on a call naming $apt_fails (update, install), and plans three
-# packages, 12 MB to download (none with $plans_none set: another apt installed them
+# with an error of its own on a call naming $apt_fails (update, install), fails the first
+# $lists_locked updates on the package lists' lock as apt does while another holds it, and
+# plans three packages, 12 MB to download (none with $plans_none set: another apt installed them
 # meanwhile).
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 stand_ins() {
@@ -39,6 +40,12 @@ echo "\$*" >>"$calls"
 case "\$*" in
   -s\ install* | *--print-uris*) ;;
   *" \${apt_fails:-none} "*) echo "E: planted failure of apt-get \$apt_fails" >&2; exit 100 ;;
+  *" update "*)
+    if [ "\$(grep -c ' update ' "$calls")" -le "\${lists_locked:-0}" ]; then
+      echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4343 (apt-get)" >&2
+      echo "E: Unable to lock directory /var/lib/apt/lists/" >&2
+      exit 100
+    fi ;;
   *" install "*) echo "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)..." ;;
 esac
 case "\$*" in
@@ -60,7 +67,7 @@ EOF
     ln -sf "$(type -P "$tool")" "$tools/$tool"
   done
   export PATH="$bin:$tools" installed="${installed:-}"
-  export apt_fails="${apt_fails:-}"
+  export apt_fails="${apt_fails:-}" lists_locked="${lists_locked:-0}"
 }
 
 # in_lib COMMAND...: runs COMMAND in a shell that has sourced lib.sh, with the stand-ins and
@@ -159,6 +166,36 @@ case_apt_errors_are_shown() {
       ) || fail=1
     done
   done
+}
+
+# apt-get update gives up at once while another's update holds the package lists' lock: the
+# install waits for it, saying once whom for, and gives up, with apt's words, once the wait
+# for dpkg's lock would have.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_update_waits_for_the_lists_lock() {
+  local locked wait status
+  local held="Could not get lock /var/lib/apt/lists/lock. It is held by process 4343 (apt-get)"
+  while IFS='|' read -r locked wait status; do
+    (
+      lists_locked=$locked stand_ins 0 none
+      BSPLINE_APT_LOCK_WAIT=$wait in_lib install_packages foo
+      expect_status "$status" $? "the lists locked for $locked updates, waiting $wait s"
+      expect_line "$out" "  Waiting for the package lists' lock: $held" \
+        "the lists locked for $locked updates: whom it waits for, once" '/Waiting for the package/p'
+      if [ "$status" -eq 0 ]; then
+        [ "$(grep -c ' update ' "$calls")" -eq $((locked + 1)) ] ||
+          { echo "FAIL: $((locked + 1)) updates expected, apt-get was called:"; cat "$calls"; fail=1; }
+        expect_in "$out" "Installed them in"
+      else
+        expect_in "$err" "E: $held"
+        expect_in "$err" "Installing the packages failed."
+      fi
+      exit "$fail"
+    ) || fail=1
+  done <<'EOF'
+2|600|0
+1000|1|1
+EOF
 }
 
 # package_installed against dpkg's own reading of a small database: only a package whose
