@@ -207,6 +207,9 @@ count_tests|=== 3 passed, 2 flaky in 1.0s ===|FAIL: not a count of tests: === 3 
 count_tests|=== 7 skipped in 0.3s ===|FAIL: not a count of tests: === 7 skipped|1
 count_tests|=== 2 skipped, 5 deselected in 0.3s ===|FAIL: not a count of tests: === 2 skipped|1
 some_tests_passed|100% tests passed, 0 tests failed out of 12|12 passed, 0 failed|0
+count_tests|100% tests passed, 0 tests failed out of 3\n\nThe following tests did not run:\n\t  1 - a (Skipped)\n\t  4 - d (Disabled)|2 passed, 0 failed|0
+count_tests|50% tests passed, 1 tests failed out of 2\nThe following tests did not run:\n\t  1 - a (Skipped)\n\t  2 - b (Skipped)|FAIL: more skipped than passed: 2|1
+some_tests_passed|100% tests passed, 0 tests failed out of 2\nThe following tests did not run:\n\t  1 - a (Skipped)\n\t  2 - b (Skipped)|FAIL: no test passed|1
 some_tests_passed|No tests were found!!!|FAIL: no test passed|1
 some_tests_passed|100% tests passed, 0 tests failed out of 0|FAIL: no test passed|1
 some_tests_passed|92% tests passed, 1 tests failed out of 12|11 passed, 1 failed|1
