@@ -16,7 +16,7 @@ set -euo pipefail
 # run cannot change what the run does.
 main() {
   cd "$(dirname "$0")/.."
-  . .ci/stage.sh
+  . .ci/stage_timer.sh
   . .ci/debian_root.sh
   . .ci/test_count.sh
   stage_of=arm64
@@ -84,10 +84,7 @@ main() {
   inside ./scripts/with_display.sh ctest --preset release -E '^setup_scripts:real_lock$' |
     tee "$tree/ctest.log"
   # Tests listed but not run, or none found, would count nought: at least one must have run.
-  local counted
-  counted=$(count_tests "$tree/ctest.log")
-  [[ "$counted" =~ ^[1-9][0-9]*\ passed ]] ||
-    { echo "FAIL: the tests under emulation counted $counted" >&2; exit 1; }
+  some_tests_passed "$tree/ctest.log" >&2 || { echo "FAIL: the tests under emulation, above" >&2; exit 1; }
 
   stage "Debian package ($(inside dpkg --print-architecture))"
   inside .ci/package_check.sh
