@@ -16,7 +16,7 @@ set -euo pipefail
 # run cannot change what the run does.
 main() {
   cd "$(dirname "$0")/.."
-  . .ci/stage.sh
+  . .ci/stage_timer.sh
   . .ci/debian_root.sh
   . .ci/test_count.sh
   stage_of=arm64
@@ -84,10 +84,7 @@ main() {
   inside ./scripts/with_display.sh ctest --preset release -E '^setup_scripts:real_lock$' |
     tee "$tree/ctest.log"
   # Tests listed but not run, or none found, would count nought: at least one must have run.
-  local counted
-  counted=$(count_tests "$tree/ctest.log")
-  [[ "$counted" =~ ^[1-9][0-9]*\ passed ]] ||
-    { echo "FAIL: the tests under emulation counted $counted" >&2; exit 1; }
+  some_tests_passed "$tree/ctest.log" >&2 || { echo "FAIL: the tests under emulation, above" >&2; exit 1; }
 
   stage "Debian package ($(inside dpkg --print-architecture))"
   inside .ci/package_check.sh
@@ -96,14 +93,20 @@ main() {
 
 # enable_emulation: lets the kernel run arm64 programs through qemu. Installing
 # qemu-user-static registers it with the kernel's binfmt_misc; where that was not mounted
-# then (in a container, say), it is mounted and the registration made now. An arm64 machine
-# needs none.
+# then (in a container, say), it is mounted and the registration made now. Debian 12 keeps
+# the format in update-binfmts' database; Debian 13 only in binfmt.d, for systemd-binfmt,
+# which a chroot or container does not run, so its line goes to the kernel as it stands.
+# An arm64 machine needs none.
 enable_emulation() {
   [ "$(dpkg --print-architecture)" = arm64 ] && return 0
   [ -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ] && return 0
   mountpoint -q /proc/sys/fs/binfmt_misc ||
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-  update-binfmts --enable qemu-aarch64
+  if [ -e /var/lib/binfmts/qemu-aarch64 ]; then
+    update-binfmts --enable qemu-aarch64
+  else
+    grep -v '^#' /usr/lib/binfmt.d/qemu-aarch64.conf >/proc/sys/fs/binfmt_misc/register
+  fi
 }
 
 # inside COMMAND...: runs COMMAND in the root's checkout as root, with a bare environment but

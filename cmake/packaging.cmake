@@ -26,12 +26,11 @@ else()
 
     # The manual page and the changelog, gzipped as Debian wants them (-n: no time stamp, so the
     # same sources give the same files).
-    # The page names the version the package carries, which a release of an untagged commit
-    # extends.
+    # The page names the version the package carries (project()'s, which a release of an
+    # untagged commit extends); its source names none.
     set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
     file(READ ${packaging}/bspline_viewer.1 page)
-    string(REPLACE "\"bspline_viewer ${PROJECT_VERSION}\"" "\"bspline_viewer ${BSPLINE_VERSION}\""
-                   page "${page}")
+    string(REPLACE "\"bspline_viewer\"" "\"bspline_viewer ${BSPLINE_VERSION}\"" page "${page}")
     file(
       GENERATE
       OUTPUT ${gzipped}/bspline_viewer.1

@@ -41,7 +41,7 @@ figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)
 arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
 release_packages=(git zip unzip dpkg-dev)
-reproducible_packages=(git faketime disorderfs fuse3 diffoscope-minimal)
+reproducible_packages=(git reprotest faketime disorderfs fuse3 diffoscope-minimal)
 workflow_packages=(nodejs npm)
 
 action=install_packages

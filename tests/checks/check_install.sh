@@ -14,7 +14,7 @@ if [ -z "$prefix" ]; then
   cmake --install "$build" --prefix "$prefix" >/dev/null
 fi
 
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/report_checks.sh"
 desktop="$prefix/share/applications/bspline-viewer.desktop"
 check "bin/bspline_viewer is executable" test -x "$prefix/bin/bspline_viewer"
 check "desktop entry installed" test -f "$desktop"
