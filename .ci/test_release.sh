@@ -2,8 +2,9 @@
 # A release is the same bytes however it is built: reprotest makes a release of the commit
 # twice (scripts/release.sh, in a clone), the second varied in all that reprotest varies here:
 # build path, time (faketime), umask, locale, time zone, home, file order (disorderfs), host and
-# domain names, kernel version, CPUs, address layout, environment and PATH; not the user, which
-# needs a second account on the machine. On a difference it fails, with diffoscope's report.
+# domain names (where a user namespace may be made), kernel version, CPUs, address layout,
+# environment and PATH; not the user, which needs a second account on the machine. On a
+# difference it fails, with diffoscope's report.
 # Each build also writes down what it saw, and the check fails unless the second saw each
 # variation that can be seen from inside: one that did not happen proves nothing.
 # It makes every artefact but the arm64 package, whose emulated build would cost several
@@ -20,6 +21,12 @@ stage_of=reproducible
 artefacts=source,amd64,windows,web
 # What reprotest varies in the second build; user_group needs a second account.
 variations=+all,-user_group
+# Host and domain names are varied in a namespace that reprotest makes as a user namespace's
+# root, which the kernel refuses inside a chroot (a fresh root of .ci/fresh_machine.sh, say).
+if ! unshare -r --uts true 2>/dev/null; then
+  variations+=,-domain_host
+  echo "note: host and domain names not varied: no user namespace may be made here (a chroot?)"
+fi
 # What each build writes down, as NAME=VALUE lines; each must differ between the two.
 # shellcheck disable=SC2016 # expanded by each build's shell
 seen_in_builds='echo "days=$(($(date +%s) / 86400))"
