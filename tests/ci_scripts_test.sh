@@ -335,6 +335,8 @@ case_workflow_check_fails_on_an_invalid_workflow() {
 # real one: it makes one artefact, whose text LINE prints, and SHA256SUMS.
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 release_fixture() {
+  # git makes the commit; the check installs it too, but only once it runs.
+  "$repo/scripts/deps.sh" reproducible >/dev/null
   mkdir -p "$1/scripts"
   # shellcheck disable=SC2016 # the stand-in's own script
   printf '%s\n' '#!/bin/sh' 'set -e' 'mkdir -p "$3"' "$2"' >"$3/program.txt"' \
