@@ -8,6 +8,7 @@ checks against a copy of the script with its fault planted; the figures' buffers
 their CSS size times devicePixelRatio after quick series of resizes; the page's landmarks; and
 the module built with Emscripten's checks and AddressSanitizer at its highest level and past it.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
+import pathlib
 import shutil
 import time
 
@@ -17,6 +18,7 @@ import bspline_oracle as oracle
 from selenium.webdriver.remote.command import Command
 
 pytestmark = pytest.mark.live_figures
+SOURCE = pathlib.Path(__file__).resolve().parent.parent
 FINE = 100  # the level the figure draws its curves at
 CLAMPINGS = ["end points repeated", "knots repeated", "nothing repeated"]
 ARROW = {"left": "\ue012", "up": "\ue013", "right": "\ue014", "down": "\ue015"}
@@ -382,10 +384,10 @@ def test_each_check_fails_on_the_fault_it_is_for(chromium, site, tmp_path, plant
     script, fault, check = PLANTS[plant]
     broken = tmp_path / "site"
     shutil.copytree(site, broken)
-    page_script = broken / "docs_figures_page.js"
-    text = page_script.read_text()
+    # The site's copy is minified: the fault goes into the source, served as it is.
+    text = (SOURCE / "web" / "docs_figures_page.js").read_text()
     assert text.count(script) == 1, "the script no longer says what the fault changes"
-    page_script.write_text(text.replace(script, fault))
+    (broken / "docs_figures_page.js").write_text(text.replace(script, fault))
     page = InChromium(chromium)
     page.open((broken / "how-it-works.html").as_uri())
     wait_for_value("the point figure drawn", lambda: page.run(
