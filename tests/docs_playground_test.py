@@ -5,8 +5,9 @@ oracle (tests/support/bspline_oracle.py, Cox-de Boor over each clamping's knots)
 the hull shaded round the moved points, read from the canvas's pixels; a point pushed past the
 figure kept on it; the numbers as shown (rounded weights said to be, no -0.00); each of those
 checks against a copy of the script with its fault planted; the figures' buffers fitted to
-their CSS size times devicePixelRatio after quick series of resizes; the page's landmarks; and
-the module built with Emscripten's checks and AddressSanitizer at its highest level and past it.
+their CSS size times devicePixelRatio after any series of resizes, in WebKitGTK too; the page's
+landmarks; and the module built with Emscripten's checks and AddressSanitizer at its highest
+level and past it.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
 import pathlib
 import shutil
@@ -84,10 +85,23 @@ class InFirefox(InChromium):
         return self.run("return window.pageErrors;")
 
 
+class InWebKit(InChromium):
+    """WebKitGTK through its WebDriver, which keeps no console log."""
+    name = "webkit"
+
+    def open(self, url):
+        self.driver.get(url)
+        self.run(RECORD_ERRORS + "return 1;")
+
+    def errors(self):
+        return self.run("return window.pageErrors;")
+
+
 @pytest.fixture(params=["chromium", "firefox"])
 def browser(request):
     started = request.getfixturevalue(request.param)
-    return InChromium(started) if request.param == "chromium" else InFirefox(started)
+    return {"chromium": InChromium, "firefox": InFirefox, "webkit": InWebKit}[request.param](
+        started)
 
 
 @pytest.fixture
@@ -435,14 +449,15 @@ def series_id(series):
     return "-".join("settled" if step is SETTLED else f"{step[0]}@{step[1]}" for step in series)
 
 
+@pytest.mark.parametrize("browser", ["chromium", "firefox", "webkit"], indirect=True)
 @pytest.mark.parametrize("series", SERIES, ids=series_id)
 def test_buffers_fit_the_css_size_times_the_ratio_after_any_series_of_resizes(page, series):
-    firefox = page.name == "firefox"
+    emulated = page.name == "chromium"
 
     def reached(width, ratio):
         # The event the check needs: the step has reached the page (in Chromium, whose
         # emulation takes effect later; Firefox's column at once), and then the refit.
-        if not firefox:
+        if emulated:
             wait_for_value(f"the page at {width} px and ratio {ratio}", lambda: page.run(
                 "return [innerWidth, devicePixelRatio];") == [width, ratio], seconds=30)
         wait_for_value(f"each figure's buffer refitted at {width} px and ratio {ratio}",
@@ -462,7 +477,7 @@ def test_buffers_fit_the_css_size_times_the_ratio_after_any_series_of_resizes(pa
                 continue
             last = step
             width, ratio = step
-            if firefox:
+            if not emulated:
                 page.run(f"document.body.style.maxWidth = '{width}px'; return 1;")
             else:
                 page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
@@ -470,7 +485,7 @@ def test_buffers_fit_the_css_size_times_the_ratio_after_any_series_of_resizes(pa
                     "mobile": False})
         reached(*last)
     finally:
-        if not firefox:
+        if emulated:
             page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
