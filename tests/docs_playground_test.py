@@ -5,8 +5,9 @@ oracle (tests/support/bspline_oracle.py, Cox-de Boor over each clamping's knots)
 the hull shaded round the moved points, read from the canvas's pixels; a point pushed past the
 figure kept on it; the numbers as shown (rounded weights said to be, no -0.00); each of those
 checks against a copy of the script with its fault planted; the figures' buffers fitted to
-their CSS size times devicePixelRatio after quick series of resizes; the page's landmarks; and
-the module built with Emscripten's checks and AddressSanitizer at its highest level and past it.
+their CSS size times devicePixelRatio after any series of resizes, in WebKitGTK too; the page's
+landmarks; and the module built with Emscripten's checks and AddressSanitizer at its highest
+level and past it.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
 import pathlib
 import shutil
@@ -18,6 +19,7 @@ import bspline_oracle as oracle
 from selenium.webdriver.remote.command import Command
 
 pytestmark = pytest.mark.live_figures
+SOURCE = pathlib.Path(__file__).resolve().parent.parent
 FINE = 100  # the level the figure draws its curves at
 CLAMPINGS = ["end points repeated", "knots repeated", "nothing repeated"]
 ARROW = {"left": "\ue012", "up": "\ue013", "right": "\ue014", "down": "\ue015"}
@@ -83,10 +85,23 @@ class InFirefox(InChromium):
         return self.run("return window.pageErrors;")
 
 
+class InWebKit(InChromium):
+    """WebKitGTK through its WebDriver, which keeps no console log."""
+    name = "webkit"
+
+    def open(self, url):
+        self.driver.get(url)
+        self.run(RECORD_ERRORS + "return 1;")
+
+    def errors(self):
+        return self.run("return window.pageErrors;")
+
+
 @pytest.fixture(params=["chromium", "firefox"])
 def browser(request):
     started = request.getfixturevalue(request.param)
-    return InChromium(started) if request.param == "chromium" else InFirefox(started)
+    return {"chromium": InChromium, "firefox": InFirefox, "webkit": InWebKit}[request.param](
+        started)
 
 
 @pytest.fixture
@@ -383,12 +398,10 @@ def test_each_check_fails_on_the_fault_it_is_for(chromium, site, tmp_path, plant
     script, fault, check = PLANTS[plant]
     broken = tmp_path / "site"
     shutil.copytree(site, broken)
-    page_script = broken / "docs_figures_page.js"
-    # The script as written: the site's copy is shortened by esbuild, where the lines to plant
-    # into are renamed.
-    text = (pathlib.Path(__file__).parent.parent / "web" / "docs_figures_page.js").read_text()
+    # The site's copy is minified: the fault goes into the source, served as it is.
+    text = (SOURCE / "web" / "docs_figures_page.js").read_text()
     assert text.count(script) == 1, "the script no longer says what the fault changes"
-    page_script.write_text(text.replace(script, fault))
+    (broken / "docs_figures_page.js").write_text(text.replace(script, fault))
     page = InChromium(chromium)
     page.open((broken / "how-it-works.html").as_uri())
     wait_for_value("the point figure drawn", lambda: page.run(
@@ -400,52 +413,79 @@ def test_each_check_fails_on_the_fault_it_is_for(chromium, site, tmp_path, plant
 def buffers(browser):
     """Each figure's buffer, and its CSS size times devicePixelRatio, as [w, h, css w, css h]."""
     return browser.run(
-        "return ['point-canvas', 'level-canvas'].map(id => {"
+        "return ['point-canvas', 'level-canvas', 'refinement-canvas'].map(id => {"
         " const c = document.getElementById(id), r = c.getBoundingClientRect();"
         " return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio];"
         " });")
 
 
-# Quick series of resizes, each sent without waiting for the last: (CSS width, device pixel
-# ratio) per step. In Chromium the page's viewport is emulated at that width and ratio; its
-# emulation hands a new ratio to the page a frame or more after the width, and reports a ratio
-# that comes alone to no listener, so the page looks again for frames after each report (the
-# last series). In Firefox, whose window takes seconds to resize here, the page's column is set
-# to that width instead, at the screen's own ratio.
+def fitted(browser):
+    return all(abs(w - css_w) <= 1 and abs(h - css_h) <= 1
+               for w, h, css_w, css_h in buffers(browser))
+
+
+# Series of resizes: (CSS width, device pixel ratio) per step, each sent without waiting for the
+# last, unless SETTLED stands between them: then the page has refitted to the first, and a second
+# has passed with nothing to report, before the second is sent (a reader who changes the zoom
+# later). In Chromium the page's viewport is emulated at that width and ratio; its emulation
+# reports a new ratio at an unchanged width to no listener, and may hand a new width and its
+# ratio over in two steps. In Firefox, whose window takes seconds to resize here, the
+# page's column is set to that width instead, at the screen's own ratio.
+SETTLED = None
 SERIES = [
     [(1280, 2)],                                # the ratio alone reaches the canvas: its CSS
                                                 # width is the page's column at 1000 and 1280
     [(700, 2)],                                 # the width, and the ratio with it
     [(390, 3), (1000, 1), (700, 1.5)],          # three in a row: only the last counts
     [(1000, 2), (700, 2), (1280, 2), (701, 3)],  # back and forth; the last one pixel off
-    [(700, 1), (700, 2)],                       # in Chromium the ratio alone, a step after
+    [(700, 1), (700, 2)],                       # the ratio alone, a step after
+    [(700, 1), SETTLED, (700, 2)],              # the ratio alone, long after: no report
+    [(700, 2), SETTLED, (700, 2)],              # the size it already has
+    [(700, 2), SETTLED, (1000, 2), (700, 2)],   # away and back to the size fitted
 ]
 
 
-@pytest.mark.parametrize("series", SERIES, ids=lambda s: "-".join(f"{w}@{r}" for w, r in s))
+def series_id(series):
+    return "-".join("settled" if step is SETTLED else f"{step[0]}@{step[1]}" for step in series)
+
+
+@pytest.mark.parametrize("browser", ["chromium", "firefox", "webkit"], indirect=True)
+@pytest.mark.parametrize("series", SERIES, ids=series_id)
 def test_buffers_fit_the_css_size_times_the_ratio_after_any_series_of_resizes(page, series):
-    firefox = page.name == "firefox"
+    emulated = page.name == "chromium"
+
+    def reached(width, ratio):
+        # The event the check needs: the step has reached the page (in Chromium, whose
+        # emulation takes effect later; Firefox's column at once), and then the refit.
+        if emulated:
+            wait_for_value(f"the page at {width} px and ratio {ratio}", lambda: page.run(
+                "return [innerWidth, devicePixelRatio];") == [width, ratio], seconds=30)
+        wait_for_value(f"each figure's buffer refitted at {width} px and ratio {ratio}",
+                       lambda: fitted(page), seconds=30)
+
+    # The refinement figure paused, as a reader may leave it: then no frame of its own redraws it.
+    wait_for_value("the refinement figure shown", lambda: page.run(
+        "return !document.getElementById('live-refinement').hidden;"))
+    page.run("const play = document.getElementById('refinement-play');"
+             "if (play.getAttribute('aria-pressed') === 'true') play.click(); return 1;")
     try:
-        for width, ratio in series:
-            if firefox:
+        last = None
+        for step in series:
+            if step is SETTLED:
+                reached(*last)
+                time.sleep(1)
+                continue
+            last = step
+            width, ratio = step
+            if not emulated:
                 page.run(f"document.body.style.maxWidth = '{width}px'; return 1;")
             else:
                 page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                     "width": width, "height": 844, "deviceScaleFactor": ratio,
                     "mobile": False})
-        width, ratio = series[-1]
-        if not firefox:
-            # The event the check needs: the last step has reached the page...
-            wait_for_value(f"the page at {width} px and ratio {ratio}", lambda: page.run(
-                "return [innerWidth, devicePixelRatio];") == [width, ratio], seconds=30)
-        # ...and two frames have passed, in which every report of it runs (resize events,
-        # media queries, resize observers) and the page looks again; then no more waiting.
-        page.run("return new Promise(done => requestAnimationFrame("
-                 "() => requestAnimationFrame(() => done(1))));")
-        for w, h, css_w, css_h in buffers(page):
-            assert abs(w - css_w) <= 1 and abs(h - css_h) <= 1, (w, h, css_w, css_h)
+        reached(*last)
     finally:
-        if not firefox:
+        if emulated:
             page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 

@@ -58,26 +58,20 @@
       }
       draw();
     }
-    // A new size and its new ratio can reach the page frames apart (Chromium hands the ratio
-    // over a frame or more after the size, and then tells no listener), and a quick series of
-    // changes is reported once: so after each report the box and the ratio are read again on
-    // every frame until they have held for `settled` frames.
-    const settled = 30;
-    let calm = -1; // frames the box and the ratio have held; -1 when no longer watched
-    function check() {
-      const box = canvas.getBoundingClientRect();
-      if (box.width > 0 && (box.width !== fitted.width || box.height !== fitted.height ||
-                            (window.devicePixelRatio || 1) !== fitted.ratio)) {
-        fit();
-        calm = 0;
-      }
-      if (++calm < settled) window.requestAnimationFrame(check); else calm = -1;
-    }
+    // Refitted on every report of a change, and also checked four times a second, since a
+    // browser may change the ratio and tell no listener: Chromium's emulation of a screen does
+    // so when only its scale changes, and can hand over a new width and its new ratio in two
+    // steps, the first reported and the second not. A box that went back to a size the
+    // observer last reported, after a fit in between, is caught the same way. While nothing
+    // has moved the check reads a clean layout, which costs next to nothing.
     function changed() {
-      fit();
-      if (calm === -1) window.requestAnimationFrame(check);
-      calm = 0;
+      const box = canvas.getBoundingClientRect();
+      if (box.width !== fitted.width || box.height !== fitted.height ||
+          (window.devicePixelRatio || 1) !== fitted.ratio) {
+        fit();
+      }
     }
+    window.setInterval(changed, 250);
     // The device-pixel box changes with the ratio too, where the browser reports it.
     const observer = new ResizeObserver(changed);
     try {
@@ -97,7 +91,7 @@
       query.ratio = ratio;
       query.addEventListener("change", changed);
     }
-    fitted.fit = changed;
+    fitted.fit = fit;
     return fitted;
   }
 

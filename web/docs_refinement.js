@@ -164,6 +164,16 @@
     figure.hidden = false;
     status.textContent = "";
     new ResizeObserver(draw).observe(element);
+    // A ratio that changes alone (a zoom, another screen, Chromium's emulation of one) may reach
+    // no listener, and a paused figure is not drawn again: so its buffer is checked against its
+    // box four times a second too.
+    window.setInterval(() => {
+      const box = element.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+      if (box.width > 0 && (element.width !== Math.round(box.width * ratio) ||
+                            element.height !== Math.round(box.height * ratio))) {
+        draw();
+      }
+    }, 250);
     draw();
     setPlaying(!calm.matches);
   }
