@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A release is the same bytes however it is built: reprotest makes a release of the commit
 # twice (scripts/release.sh, in a clone), the second varied in all that reprotest varies here:
-# build path, time (faketime), umask, locale, time zone, home, file order (disorderfs), host and
-# domain names (where a user namespace may be made), kernel version, CPUs, address layout,
-# environment and PATH; not the user, which needs a second account on the machine. On a
-# difference it fails, with diffoscope's report.
+# build path, time (faketime), umask, locale, time zone, home, file order (disorderfs, where
+# /dev/fuse may be opened), host and domain names (where a user namespace may be made), kernel
+# version, CPUs, address layout, environment and PATH; not the user, which needs a second
+# account on the machine. On a difference it fails, with diffoscope's report.
 # Each build also writes down what it saw, and the check fails unless the second saw each
 # variation that can be seen from inside: one that did not happen proves nothing.
 # It makes every artefact but the arm64 package, whose emulated build would cost several
@@ -36,6 +36,13 @@ echo "locale=LC_ALL=${LC_ALL:-} LANG=${LANG:-}"
 echo "time_zone=${TZ:-}"
 echo "home=$HOME"
 echo "file_system=$(stat -f -c %T .)"'
+# The file order is shuffled by disorderfs, a FUSE file system, which needs /dev/fuse opened:
+# a machine without udev leaves it to root alone.
+if ! { [ -r /dev/fuse ] && [ -w /dev/fuse ]; }; then
+  variations+=,-fileordering
+  seen_in_builds=$(grep -v '^echo "file_system=' <<<"$seen_in_builds")
+  echo "note: file order not varied: /dev/fuse may not be opened here"
+fi
 
 stage "packages"
 ./scripts/deps.sh reproducible

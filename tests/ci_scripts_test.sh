@@ -380,6 +380,10 @@ case_release_check_fails_when_a_variation_did_not_happen() {
   mkdir -p "$scratch/ci"
   cp -r "$repo/.ci" "$repo/scripts" "$scratch/ci/"
   while IFS='|' read -r variation seen; do
+    if [ "$variation" = fileordering ] && ! { [ -r /dev/fuse ] && [ -w /dev/fuse ]; }; then
+      echo "note: not tried without the file order's variation: the check leaves it out here"
+      continue
+    fi
     sed "s/^variations=.*/&,-$variation/" "$repo/.ci/test_release.sh" >"$scratch/ci/.ci/test_release.sh"
     out="$scratch/out"
     bash "$scratch/ci/.ci/test_release.sh" "$scratch/fixture" </dev/null >"$out" 2>&1
