@@ -65,8 +65,8 @@ SplineError findSpan(const GeneralSpline& spline, double u, std::size_t& span) {
   if (error != SplineError::none) {
     return error;
   }
-  // Written so that NaN, which compares false with everything, is refused too.
-  if (!(u >= domainStart(spline) && u <= domainEnd(spline))) {
+  // NaN compares false with everything, so it is named.
+  if (std::isnan(u) || u < domainStart(spline) || u > domainEnd(spline)) {
     return SplineError::parameterOutsideDomain;
   }
   const auto first = spline.knots.begin() + spline.degree + 1;

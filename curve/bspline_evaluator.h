@@ -18,7 +18,7 @@ struct GeneralSpline {
 };
 
 // Why a spline or a parameter is refused. Nothing is evaluated from a refused spline.
-enum class SplineError {
+enum class SplineError : std::uint8_t {
   none = 0,
   degreeOutOfRange,        // below 0 or above largestSplineDegree
   tooFewPoints,            // fewer than degree + 1
@@ -81,7 +81,12 @@ SplineError basisWeights(const GeneralSpline& spline, double u, std::vector<doub
 //                      the end points;
 //   closed:            the first `degree` points read again after the last, over uniform knots;
 //                      a closed loop, as smooth at its seam as anywhere.
-enum class KnotPreset { endPointsRepeated = 0, knotsRepeated = 1, nothingRepeated = 2, closed = 3 };
+enum class KnotPreset : std::uint8_t {
+  endPointsRepeated = 0,
+  knotsRepeated = 1,
+  nothingRepeated = 2,
+  closed = 3
+};
 
 // The spline over `points` with `preset`; checkSpline says whether it can be drawn (too few
 // points for the degree, say).

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -114,6 +115,7 @@ void expectNear(const Point3& actual, const Point3& expected, const std::string&
 std::vector<Point3> randomPoints(std::mt19937& random, std::size_t n) {
   std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
   std::vector<Point3> points;
+  points.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     points.push_back({coordinate(random), coordinate(random), coordinate(random)});
   }
@@ -121,7 +123,7 @@ std::vector<Point3> randomPoints(std::mt19937& random, std::size_t n) {
 }
 
 // The kinds of knot vector in the table.
-enum class Knots { uniform, uneven, repeatedInside, clampedEnds };
+enum class Knots : std::uint8_t { uniform, uneven, repeatedInside, clampedEnds };
 
 std::vector<double> knotsOf(Knots kind, std::size_t count, int degree, std::mt19937& random) {
   const auto p = static_cast<std::size_t>(degree);
@@ -156,7 +158,7 @@ std::vector<double> parametersOf(const GeneralSpline& spline, std::mt19937& rand
   for (auto k = static_cast<std::size_t>(spline.degree); k <= n; ++k) {
     u.push_back(spline.knots[k]);
     if (k < n && spline.knots[k + 1] > spline.knots[k]) {
-      for (double s : {0.5, inside(random), inside(random)}) {
+      for (const double s : {0.5, inside(random), inside(random)}) {
         u.push_back(spline.knots[k] + s * (spline.knots[k + 1] - spline.knots[k]));
       }
     }
@@ -167,11 +169,12 @@ std::vector<double> parametersOf(const GeneralSpline& spline, std::mt19937& rand
 std::vector<Case> tableOfCases() {
   std::mt19937 random(20261231);
   std::vector<Case> cases;
-  for (int degree : {0, 1, 2, 3, 4, 5, 7}) {
-    for (Knots kind : {Knots::uniform, Knots::uneven, Knots::repeatedInside, Knots::clampedEnds}) {
+  for (const int degree : {0, 1, 2, 3, 4, 5, 7}) {
+    for (const Knots kind :
+         {Knots::uniform, Knots::uneven, Knots::repeatedInside, Knots::clampedEnds}) {
       // The fewest points the degree allows, and more.
-      for (std::size_t n : {static_cast<std::size_t>(degree) + 1,
-                            static_cast<std::size_t>(degree) + 4, std::size_t{12}}) {
+      for (const std::size_t n : {static_cast<std::size_t>(degree) + 1,
+                                  static_cast<std::size_t>(degree) + 4, std::size_t{12}}) {
         Case c;
         c.spline.degree = degree;
         c.spline.points = randomPoints(random, n);
@@ -310,7 +313,7 @@ TEST(GeneralSpline, MakesTheProgramsOwnVerticesFromItsPointsAndClamping) {
   const GeneralSpline spline = splineWithPreset(shipped, 3, KnotPreset::endPointsRepeated);
   ASSERT_EQ(checkSpline(spline), SplineError::none);
   EXPECT_EQ(segmentCount(spline), 5u);
-  for (std::uint32_t level : {2u, 3u, 20u, 100u}) {
+  for (const std::uint32_t level : {2u, 3u, 20u, 100u}) {
     std::vector<Point3> program;
     sampleClampedCurve(level, [&](const Point3& p) { program.push_back(p); });
     std::vector<Point3> general;
@@ -329,13 +332,13 @@ TEST(GeneralSpline, MakesTheProgramsOwnVerticesFromItsPointsAndClamping) {
 TEST(GeneralSpline, PresetsReachTheirEndsAsTheySay) {
   std::mt19937 random(7);
   for (int p = 1; p <= 5; ++p) {
-    for (std::size_t n : {static_cast<std::size_t>(p) + 1, std::size_t{12}}) {
+    for (const std::size_t n : {static_cast<std::size_t>(p) + 1, std::size_t{12}}) {
       const std::vector<Point3> points = randomPoints(random, n);
       const std::string what = "degree " + std::to_string(p) + ", " + std::to_string(n) + " points";
       Point3 start{};
       Point3 end{};
 
-      for (KnotPreset clamped : {KnotPreset::endPointsRepeated, KnotPreset::knotsRepeated}) {
+      for (const KnotPreset clamped : {KnotPreset::endPointsRepeated, KnotPreset::knotsRepeated}) {
         const GeneralSpline s = splineWithPreset(points, p, clamped);
         ASSERT_EQ(checkSpline(s), SplineError::none) << what;
         evaluateSpline(s, domainStart(s), start);

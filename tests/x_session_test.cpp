@@ -119,7 +119,7 @@ TEST(XSession, WaitsUntilTheWindowShowsTheStateSentLast) {
   ASSERT_TRUE(xThreads);
   XSession x;
   ASSERT_NE(x.display(), nullptr) << "no X display: run the tests through scripts/test.sh";
-  LaggingWindow lagging(red);
+  const LaggingWindow lagging(red);
   ASSERT_TRUE(lagging.open());
   const Window window = x.waitForWindow("lagging window", seconds(10));
   ASSERT_NE(window, None);
