@@ -16,7 +16,7 @@ using std::chrono::seconds;
 // Every control point that the frame's projection puts inside the window is green there.
 void expectControlPointsGreen(const FrameImage& frame) {
   int inside = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < controlPointCount; ++i) {
     const glm::vec2 p = projectToScreen(controlPoints[i], frame.width, frame.height);
     if (p.x < 1 || p.y < 1 || p.x > static_cast<float>(frame.width - 2) ||
         p.y > static_cast<float>(frame.height - 2)) {
@@ -57,9 +57,9 @@ TEST_F(RunningViewer, ShowsPolygonCurveAndPointsOnBlack) {
   EXPECT_TRUE(isBlack(frame.at(639, 479)));
   EXPECT_GT(countPixels(frame, isBlack), 0.97 * 640 * 480);
   EXPECT_GT(countPixels(frame, isPurple), 100);
-  // The whole start-up curve is there: every chord of the 101-vertex strip shows green.
+  // The whole start-up curve is there: every chord of the strip shows green.
   const std::vector<glm::vec2> curve = curveOnScreen(20, 640, 480);
-  EXPECT_EQ(greenChordMiddles(frame, curve), 100);
+  EXPECT_EQ(greenChordMiddles(frame, curve), static_cast<int>(curve.size()) - 1);
   expectControlPointsGreen(frame);
 }
 
