@@ -3,8 +3,8 @@
 # program's own numbers:
 #   level-2/5/20               the viewer's own frames, 640 x 480, reached with key presses
 #                              (docs/figures/screenshot.sh, under Xvfb);
-#   labelled-level-2/5/20      those frames cropped and enlarged, with P0 to P3 named where the
-#                              viewer's projection puts them (docs/figures/frame_points), every
+#   labelled-level-2/5/20      those frames cropped and enlarged, with the control points
+#                              named where the viewer's projection puts them (docs/figures/frame_points), every
 #                              vertex marked and the direction shown (docs/figures/annotate.py);
 #   refinement                 the frames as '-' takes the level from 20 to 2 and '+' back;
 #   average, weights, knots, compare, segments, influence, error, join
@@ -25,7 +25,9 @@
 # held to their commonest colours (below).
 # On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
-# Run by contributors after changing a figure, and by CI into a temporary folder.
+# Run by contributors after changing a figure or the control points (curve/control_points.h:
+# every count the figures and the primer use is read from the program), and by CI into a
+# temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -147,9 +149,14 @@ $curve_data facts >"$data/facts.txt"
 cp "$work/viewer-facts.txt" "$data/viewer-facts.txt"
 # Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone
 # (docs/figures/terminal.gp, which adds each picture's smallest text size to text-sizes.txt).
+# Every plot is told the curve's counts as the program reports them
+# (docs/figures/curve_counts.gp).
+counts=$(awk '$1 == "points" { p = $2 } $1 == "segments" { s = $2 }
+  END { printf "point_count=%d; segment_count=%d", p, s }' "$data/facts.txt")
 plot() { # NAME GNUPLOT_VARIABLES
-  gnuplot -e "$2; text_sizes='$sizes'; picture='$1.webp'" "docs/figures/$1.gp" >"$png/$1.png"
-  gnuplot -e "$2; text_sizes='$sizes'; picture='$1-narrow.webp'; narrow=1" \
+  gnuplot -e "$2; $counts; text_sizes='$sizes'; picture='$1.webp'" "docs/figures/$1.gp" \
+    >"$png/$1.png"
+  gnuplot -e "$2; $counts; text_sizes='$sizes'; picture='$1-narrow.webp'; narrow=1" \
     "docs/figures/$1.gp" >"$png/$1-narrow.png"
 }
 for name in weights influence compare knots join; do
