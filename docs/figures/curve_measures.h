@@ -67,7 +67,7 @@ Point3 textbookClampedPoint(const std::array<Point3, N>& p, double s) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   } else {
     constexpr int spans = std::max(static_cast<int>(N) - 3, 1);
-    const auto knot = [](int i) {
+    const auto knot = [&](int i) {
       return static_cast<double>(std::min(std::max(i - 3, 0), spans));
     };
     const auto point = [&](int i) -> const Point3& {
