@@ -4,10 +4,10 @@ they are: it crops away the empty part of the window, doubles the size (each pix
 four), brightens the control polygon's dark purple and shows its real colour beside the
 brightened one, marks each sampled vertex (vertices too close to ring apart share one ring, with
 their count beside it, so that the counts add up to every vertex), names the control points
-where the viewer's projection puts them, shows with an arrow which way the curve runs, and writes the
-level below (and, for the refinement's frames, the key just pressed). What lies outside the
-window is left out, as OpenGL clips it: the crop stays inside the frame, and each ring on its
-vertex. Run by scripts/figures.sh.
+where the viewer's projection puts them, shows with an arrow which way the curve runs, and
+writes the level below (and, for the refinement's frames, the key just pressed). What lies
+outside the window is left out, as OpenGL clips it: the crop stays inside the frame, and each
+ring on its vertex. Run by scripts/figures.sh.
 
 Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX]
        annotate.py --smallest-text [--text=PX]   (prints the smallest text's size, in px)

@@ -9,6 +9,10 @@
 //   camera X Y Z     where the camera stands, from the view applyCamera sets
 //   view-angle DEG   the perspective's angle from the bottom of the window to its top
 //   point-size PX    the control points' size, as a frame sets it
+//   reach X Y ...    how far the window reaches in the plane z = 0, where the shipped P0 and P2
+//                    lie: the world points its bottom-left, bottom-right, top-right and top-left
+//                    corners show there, x and y of each (a control point outside the window
+//                    is clipped away, as OpenGL clips)
 // It opens a window of the viewer's (on an X display): each key asks GLUT for a redraw, and the
 // camera, projection and point size are read back from OpenGL after the viewer's own calls.
 #include <array>
@@ -62,6 +66,27 @@ void printCamera() {
   GLfloat size = 0;
   glGetFloatv(GL_POINT_SIZE, &size);
   std::printf("point-size %g\n", static_cast<double>(size));
+  // Each corner's line of sight, from the near plane to the far one, met with z = 0.
+  std::array<GLdouble, 16> modelView{};
+  std::array<GLint, 4> viewport{};
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView.data());
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  std::printf("reach");
+  const std::array<std::array<double, 2>, 4> corners{
+      {{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}};
+  for (const auto& corner : corners) {
+    const double wx = viewport[0] + corner[0] * viewport[2];
+    const double wy = viewport[1] + corner[1] * viewport[3];
+    std::array<std::array<GLdouble, 3>, 2> ends{};
+    for (std::size_t depth = 0; depth < 2; ++depth) {
+      gluUnProject(wx, wy, static_cast<double>(depth), modelView.data(), p.data(), viewport.data(),
+                   &ends[depth][0], &ends[depth][1], &ends[depth][2]);
+    }
+    const double along = ends[0][2] / (ends[0][2] - ends[1][2]);
+    std::printf(" %.2f %.2f", ends[0][0] + along * (ends[1][0] - ends[0][0]),
+                ends[0][1] + along * (ends[1][1] - ends[0][1]));
+  }
+  std::printf("\n");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@ asked to draw; and frames compared with ImageMagick."""
 import subprocess
 import time
 
+from bspline_oracle import VERTICES
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -157,10 +159,10 @@ def check_the_frames_at_levels_20_21_and_2(page, matches_desktop):
     the desktop viewer's own, by matches_desktop (conftest.py); for any engine's Page."""
     matches_desktop(page.save_frame, 20)
     page.press("+")
-    assert page.curve_vertices() == 106
+    assert page.curve_vertices() == VERTICES[21]
     matches_desktop(page.save_frame, 21)
     page.press(*["-"] * 20)
-    assert page.curve_vertices() == 11
+    assert page.curve_vertices() == VERTICES[2]
     matches_desktop(page.save_frame, 2)
 
 
@@ -174,7 +176,8 @@ def check_the_keyboard_path(page, location):
     page.type(Keys.SHIFT + Keys.TAB, Keys.SHIFT + Keys.TAB)
     assert page.focused() == "fewer"
     page.type(Keys.SPACE)
-    wait_until(lambda: page.status() == "Level 19: 96 vertices", "level 19 after Space on '-'")
+    wait_until(lambda: page.status() == f"Level 19: {VERTICES[19]} vertices",
+               "level 19 after Space on '-'")
     page.type(Keys.TAB, Keys.TAB, Keys.ENTER)
     wait_until(lambda: location().endswith("/how-it-works.html"),
                "the docs page after Enter on the link")
