@@ -37,12 +37,14 @@ int segmentsOf(int clamping) {
 // The figure's curve point at parameter t of segment `segment` (0 based).
 Point3 figurePoint(int clamping, int segment, float t) {
   if (clamping == knotsRepeated) {
-    return textbookClampedPoint(figurePoints, (segment + static_cast<double>(t)) / plainSegments);
+    return textbookClampedPoint(
+        figurePoints, (static_cast<float>(segment) + t) / static_cast<float>(plainSegments));
   }
   const auto& p = figurePoints;
   if (clamping == nothingRepeated) {
-    return segmentPoint(p[clampedIndex(segment)], p[clampedIndex(segment + 1)],
-                        p[clampedIndex(segment + 2)], p[clampedIndex(segment + 3)], t);
+    // Segment s of these reads points s to s + 3, all in the table.
+    const auto first = static_cast<std::size_t>(segment);
+    return segmentPoint(p[first], p[first + 1], p[first + 2], p[first + 3], t);
   }
   // As sampleClampedCurve: segment w reads the indices from w + firstSegmentIndex on through the
   // clamped look-up.
@@ -58,14 +60,6 @@ float coordinate(const Point3& p, int axis) {
 }  // namespace
 
 extern "C" {
-
-// How many control points there are, and how many segments the curve has.
-EMSCRIPTEN_KEEPALIVE int controlPointTotal() {
-  return static_cast<int>(controlPointCount);
-}
-EMSCRIPTEN_KEEPALIVE int curveSegmentTotal() {
-  return curveSegments;
-}
 
 // Control point `index` (0 to the last, clamped), coordinate `axis` (0 x, 1 y, 2 z).
 EMSCRIPTEN_KEEPALIVE float controlPointCoordinate(int index, int axis) {

@@ -371,8 +371,9 @@
     DocsFigures().then((module) => {
       for (const figure of document.querySelectorAll(".live")) figure.hidden = false;
       for (const status of document.querySelectorAll(".live-status")) status.textContent = "";
-      names = Array.from({ length: module._controlPointTotal() }, (_, k) => "P" + k);
-      segmentCount = module._curveSegmentTotal();
+      // The program's curve has one segment more than there are points.
+      segmentCount = module._figureSegments(0);
+      names = Array.from({ length: segmentCount - 1 }, (_, k) => "P" + k);
       fitView(module);
       setUpPoint(module);
       setUpLevel(module);

@@ -146,7 +146,7 @@ void printAverage(float u) {
 }
 
 Point3 textbookPoint(double s) {
-  return textbookClampedPoint(controlPoints, s);
+  return textbookClampedPoint<double>(controlPoints, s);
 }
 
 double distance(const Point3& a, const Point3& b) {

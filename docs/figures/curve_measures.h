@@ -48,17 +48,18 @@ constexpr int plainSegments = std::max(static_cast<int>(controlPointCount) - 3, 
 
 // The textbook's clamped cubic over `p`: each end knot repeated four times, knots 0 0 0 0 1 2 ..
 // m m m m with m = plainSegments (for four points 0 0 0 0 1 1 1 1: one Bezier segment), at
-// s = 0 .. 1 along it, in double precision. The figures draw it only to compare it with the
-// program's curve, which never computes it. For four points it is the Bernstein form itself;
-// for more, de Boor's algorithm over those knots.
-template <std::size_t N>
-Point3 textbookClampedPoint(const std::array<Point3, N>& p, double s) {
+// s = 0 .. 1 along it, in the precision Real (the docs' data in double, the docs page's live
+// figure in float, smaller). The figures draw it only to compare it with the program's curve,
+// which never computes it. For four points it is the Bernstein form itself; for more, de
+// Boor's algorithm over those knots.
+template <typename Real, std::size_t N>
+Point3 textbookClampedPoint(const std::array<Point3, N>& p, Real s) {
   if constexpr (N == 4) {
-    const double r = 1 - s;
-    const std::array<double, 4> w{r * r * r, 3 * r * r * s, 3 * r * s * s, s * s * s};
-    double x = 0;
-    double y = 0;
-    double z = 0;
+    const Real r = 1 - s;
+    const std::array<Real, 4> w{r * r * r, 3 * r * r * s, 3 * r * s * s, s * s * s};
+    Real x = 0;
+    Real y = 0;
+    Real z = 0;
     for (std::size_t k = 0; k < 4; ++k) {
       x += w[k] * p[k].x;
       y += w[k] * p[k].y;
@@ -67,23 +68,21 @@ Point3 textbookClampedPoint(const std::array<Point3, N>& p, double s) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   } else {
     constexpr int spans = std::max(static_cast<int>(N) - 3, 1);
-    const auto knot = [&](int i) {
-      return static_cast<double>(std::min(std::max(i - 3, 0), spans));
-    };
+    const auto knot = [&](int i) { return static_cast<Real>(std::min(std::max(i - 3, 0), spans)); };
     const auto point = [&](int i) -> const Point3& {
       return p[static_cast<std::size_t>(std::min(std::max(i, 0), static_cast<int>(N) - 1))];
     };
-    const double u = std::min(std::max(s, 0.0), 1.0) * spans;
+    const Real u = std::min(std::max(s, Real{0}), Real{1}) * static_cast<Real>(spans);
     const int k = std::min(static_cast<int>(u), spans - 1) + 3;  // knot(k) <= u < knot(k + 1)
-    std::array<std::array<double, 3>, 4> d{};
+    std::array<std::array<Real, 3>, 4> d{};
     for (int j = 0; j <= 3; ++j) {
       const Point3& q = point(j + k - 3);
       d[static_cast<std::size_t>(j)] = {q.x, q.y, q.z};
     }
     for (int r = 1; r <= 3; ++r) {
       for (int j = 3; j >= r; --j) {
-        const double left = knot(j + k - 3);
-        const double alpha = (u - left) / (knot(j + 1 + k - r) - left);
+        const Real left = knot(j + k - 3);
+        const Real alpha = (u - left) / (knot(j + 1 + k - r) - left);
         auto& to = d[static_cast<std::size_t>(j)];
         const auto& from = d[static_cast<std::size_t>(j - 1)];
         for (std::size_t c = 0; c < 3; ++c) {
