@@ -18,7 +18,7 @@ struct LookUpCase {
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const LookUpCase& c, std::ostream* out) {
-  *out << "index " << c.index;
+  *out << c.name << ", index " << c.index;
 }
 
 class ControlPointAt : public testing::TestWithParam<LookUpCase> {};

@@ -77,14 +77,17 @@ void printCamera() {
   for (const auto& corner : corners) {
     const double wx = viewport[0] + corner[0] * viewport[2];
     const double wy = viewport[1] + corner[1] * viewport[3];
-    std::array<std::array<GLdouble, 3>, 2> ends{};
+    struct WorldPoint {
+      GLdouble x, y, z;
+    };
+    std::array<WorldPoint, 2> ends{};  // on the near plane, on the far one
     for (std::size_t depth = 0; depth < 2; ++depth) {
       gluUnProject(wx, wy, static_cast<double>(depth), modelView.data(), p.data(), viewport.data(),
-                   &ends[depth][0], &ends[depth][1], &ends[depth][2]);
+                   &ends[depth].x, &ends[depth].y, &ends[depth].z);
     }
-    const double along = ends[0][2] / (ends[0][2] - ends[1][2]);
-    std::printf(" %.2f %.2f", ends[0][0] + along * (ends[1][0] - ends[0][0]),
-                ends[0][1] + along * (ends[1][1] - ends[0][1]));
+    const double along = ends[0].z / (ends[0].z - ends[1].z);
+    std::printf(" %.2f %.2f", ends[0].x + along * (ends[1].x - ends[0].x),
+                ends[0].y + along * (ends[1].y - ends[0].y));
   }
   std::printf("\n");
 }
