@@ -60,12 +60,13 @@ quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
 # phone. Each picture's smallest text goes into data/text-sizes.txt, for that check
 # (tests/docs_images_test.py).
 narrow_text=23
+narrow_width=912 # where the points spread wider, so does the frame, and its text grows with it
 sizes="$out/data/text-sizes.txt"
 rm -f "$sizes"
 label() { # FRAME LEVEL OUTPUT_NAME [ANNOTATE_OPTION...]: OUTPUT_NAME.png and OUTPUT_NAME-narrow.png
   python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3.png" "$2" "${@:4}"
   python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3-narrow.png" "$2" "${@:4}" \
-    --text="$narrow_text"
+    --text="$narrow_text" --width="$narrow_width"
 }
 for i in "${!levels[@]}"; do
   level=${levels[$i]}
@@ -123,9 +124,13 @@ done
 for level in "${levels[@]}"; do
   echo "level-$level.webp none"
 done >>"$sizes"
-for name in labelled-level-{2,5,20} refinement; do
-  echo "$name.webp $(python3 docs/figures/annotate.py --smallest-text)"
-  echo "$name-narrow.webp $(python3 docs/figures/annotate.py --smallest-text --text="$narrow_text")"
+for level in "${levels[@]}" refinement; do
+  name=labelled-level-$level frame=$png/level-$level.png points=$work/points-$level
+  [ "$level" = refinement ] && name=refinement frame=$work/refinement/step-001.png \
+    points=$work/points-20
+  echo "$name.webp $(python3 docs/figures/annotate.py --smallest-text "$frame" "$points")"
+  echo "$name-narrow.webp $(python3 docs/figures/annotate.py --smallest-text \
+    --text="$narrow_text" --width="$narrow_width" "$frame" "$points")"
 done >>"$sizes"
 
 for level in $(seq 2 20); do

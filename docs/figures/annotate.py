@@ -9,14 +9,17 @@ writes the level below (and, for the refinement's frames, the key just pressed).
 outside the window is left out, as OpenGL clips it: the crop stays inside the frame, and each
 ring on its vertex. Run by scripts/figures.sh.
 
-Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX]
-       annotate.py --smallest-text [--text=PX]   (prints the smallest text's size, in px)
+Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX] [--width=W]
+       annotate.py --smallest-text [--text=PX] [--width=W] FRAME POINTS
+                   (prints the smallest text's size in the picture made of FRAME, in px)
   FRAME   the viewer's 640 x 480 frame (docs/figures/screenshot.sh)
   POINTS  what frame_points LEVEL printed for it
   KEY     the key pressed to reach this frame, written beside the level
   PX      the least size of any text (the counts'; 13 by default): larger for a phone, where
           every text smaller than it grows to it, with the room around it, and rings close
           enough for two counts to collide share one
+  W       the picture's width PX is meant for: where the control points spread wider, the
+          picture is wider and shown as wide as the others, so PX grows in proportion
 """
 import math
 import subprocess
@@ -80,18 +83,10 @@ def shared_rings(points, apart):
 def main():
     least = next((int(a[len("--text="):]) for a in sys.argv if a.startswith("--text=")),
                  TEXT_LEAST)
-    if "--smallest-text" in sys.argv:
-        print(least)
-        return
-
-    def text(size):  # a text's size at the least size asked for, and its room's scale
-        return max(size, least), max(size, least) / size
-
-    count_size, count_room = text(TEXT_LEAST)
-    apart = APART * count_room
+    meant_for = next((int(a[len("--width="):]) for a in sys.argv if a.startswith("--width=")),
+                     None)
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    frame, points, output, level = args[0], args[1], args[2], int(args[3])
-    marks = "--no-marks" not in sys.argv
+    frame, points = args[0], args[1]
     key = next((a[len("--key="):] for a in sys.argv if a.startswith("--key=")), None)
     named, vertices = read_points(points)
     names = sorted(named, key=lambda name: int(name[1:]))  # P0, P1, ...
@@ -108,6 +103,19 @@ def main():
     left, top = max(int(min(xs)) - MARGIN, 0), max(int(min(ys)) - MARGIN, 0)
     width = min(int(max(xs)) + MARGIN, frame_width) - left
     height = min(int(max(ys)) + MARGIN + 24, frame_height) - top
+    if meant_for and width * SCALE > meant_for:
+        least = math.ceil(least * width * SCALE / meant_for)
+    if "--smallest-text" in sys.argv:
+        print(least)
+        return
+    output, level = args[2], int(args[3])
+    marks = "--no-marks" not in sys.argv
+
+    def text(size):  # a text's size at the least size asked for, and its room's scale
+        return max(size, least), max(size, least) / size
+
+    count_size, count_room = text(TEXT_LEAST)
+    apart = APART * count_room
     drawn = len(vertices)  # every vertex the viewer sent, clipped or not
     vertices = [v for v in vertices if inside(v)]
 
