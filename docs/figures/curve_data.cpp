@@ -30,7 +30,8 @@
 //                              counts, the control points, which points each segment reads,
 //                              the knots, the weights' values, slopes and bends at t = 0 and
 //                              t = 1, the middle of the segment over P0 to P3, the precision,
-//                              how many control points and segments there are
+//                              how many control points and segments there are,
+//                              then the vertices the sampler emits, counted at each level
 // The figures are drawn from these, never from a second copy of the formulas.
 #include <algorithm>
 #include <array>
@@ -368,6 +369,15 @@ void printFacts() {
   // The program's arithmetic: a float's bits, and its significand's.
   std::printf("float %zu %d\n", sizeof(float) * CHAR_BIT, FLT_MANT_DIG);
   std::printf("points %zu\nsegments %u\n", controlPointCount, curveSegmentCount);
+  // The vertex counts again, as the sampler's behaviour: each call of its sink counted. The docs
+  // take their counts from these, so a curveVertexCount that no longer follows the sampler shows.
+  std::printf("emitted");
+  for (std::uint32_t level = 2; level <= 30; ++level) {
+    unsigned long long calls = 0;
+    sampleClampedCurve(level, [&](const Point3&) { ++calls; });
+    std::printf(" %u %llu", level, calls);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
