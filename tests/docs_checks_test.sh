@@ -249,7 +249,7 @@ case_fill_numbers_refuses_typed_numbers() {
 the vertex count typed, 5L~s/makes \{\{vertex count\}\} \*vertices\*/makes 5L *vertices*/~typed numbers ['5L']
 the vertex count typed, 5·L~s/makes \{\{vertex count\}\} \*vertices\*/makes 5·L + {{copies}} *vertices*/~typed numbers ['5·L']
 the closing vertex typed, L + 1~s/makes \{\{vertex count\}\} \*vertices\*/makes {{segments}}L + 1 *vertices*/~typed numbers ['L + 1']
-P2's x typed as 5~s/\{\{P2 x\}\}/5/~typed numbers ['5']
+P2's x typed as 5, its row typed out~s/\| P# \| \{\{P# x\}\} \| \{\{P# y\}\} \| \{\{P# z\}\} \|/| P2 | 5 | {{P2 y}} | {{P2 z}} |/~typed numbers ['5']
 the floor typed as 1~s/never below \{\{floor\}\}/never below 1/~typed numbers ['never below 1']
 a count of vertices typed~s/each of its \{\{vertices 5\}\} vertices/each of its 26 vertices/~typed numbers ['26 vertices']
 EOF
@@ -264,8 +264,8 @@ the gap at L = 5 filled from the one at L = 20~s/\{\{gap 5\}\} at L = 5/{{gap 20
 the vertex counts at L = 2 and 5 swapped~s/\{\{vertices 2\}\} at L = 2, \{\{vertices 5\}\} at L = 5/{{vertices 5}} at L = 2, {{vertices 2}} at L = 5/~misnamed ['{{vertices 5}} at L = 2', '{{vertices 2}} at L = 5']
 a frame's caption counting another level's vertices~s/level 5, each of its \{\{vertices 5\}\}/level 5, each of its {{vertices 20}}/~misnamed ['{{vertices 20}} at L = 5']
 the gap measured at L = 20 quoted as the one predicted~s/for L = 20, where the program measures \{\{gap 20 to 4 places\}\}/for L = 20, where the program measures {{gap 10 to 4 places}}/~misnamed ['{{gap 10 to 4 places}} at L = 20']
-P3's x in P2's row~s/\| P2 \| \{\{P2 x\}\}/| P2 | {{P3 x}}/~misnamed ["{{P3 x}} in the row 'P2', column 'x'"]
-P2's y under x~s/\| P2 \| \{\{P2 x\}\} \| \{\{P2 y\}\}/| P2 | {{P2 y}} | {{P2 x}}/~misnamed ["{{P2 y}} in the row 'P2', column 'x'"
+P3's x in P2's row, typed out~s/\| P# \| \{\{P# x\}\} \| \{\{P# y\}\} \| \{\{P# z\}\} \|/| P2 | {{P3 x}} | {{P2 y}} | {{P2 z}} |/~misnamed ["{{P3 x}} in the row 'P2', column 'x'"]
+each point's y under x~s/\| P# \| \{\{P# x\}\} \| \{\{P# y\}\}/| P# | {{P# y}} | {{P# x}}/~misnamed ["{{P0 y}} in the row 'P0', column 'x'"
 the weights' slopes in the values' row~s/\{\{value row 0\}\}/{{slope row 0}}/~misnamed ["{{slope row 0}} in the row 'value, t = 0'
 two joins' distances swapped~s/\{\{join distance 1\}\} \| \{\{join distance 2\}\}/{{join distance 2}} | {{join distance 1}}/~misnamed ["{{join distance 2}} in the row 'distance'
 EOF
@@ -289,8 +289,28 @@ case_fill_numbers_counts_from_the_sampler() {
 curveVertexCount returning $((points + 1))L~0~right~open~right~curveVertexCount gives {2: $((2 * points + 2)), 3: $((3 * points + 3))
 a point added, the sampler's loop left behind~1~stale~stale~stale~the sampler emits $((points + 1)) segments, for $((points + 1)) points
 a point added, curve_data still measuring the old segments~1~right~right~stale~the sampler emits $((points + 2)) segments, for $((points + 1)) points; curve_data measures $((points + 1)) and reads $((points + 1))
-a point added, the page's tables left as they are~1~right~right~right~not all on the page ["P# x: ['P$points x']", "P# y: ['P$points y']", "P# z: ['P$points z']", "reads #: ['reads $((points + 2))']"
 EOF
+  # A point added: the page's tables, a row per point and per segment, grow with it; typed out
+  # row by row for the table as it was, they are refused rather than left a row short.
+  curve_facts 1 right right right >"$data/facts.txt"
+  fill "$repo/docs/how-it-works.md.in"
+  expect_status 0 $? "filling the template for a point added"
+  grep -q "^| P$points | -15 | 0 | 0 |$" "$scratch/page.md" ||
+    { echo "FAIL: a point added: the page has no row for P$points"; fail=1; }
+  grep -q "^| $((points + 2)) | " "$scratch/page.md" ||
+    { echo "FAIL: a point added: the page has no row for segment $((points + 2))"; fail=1; }
+  python3 - "$repo/docs/how-it-works.md.in" "$points" >"$scratch/typed_out.md.in" <<'PY'
+import re
+import sys
+text, n = open(sys.argv[1], encoding="utf-8").read(), int(sys.argv[2])
+rows = {"P#": [f"P{k}" for k in range(n)], "#": [str(w) for w in range(1, n + 2)]}
+print(re.sub(r"^\| (P?#) \|.*\n", lambda m: "".join(m.group(0).replace(m.group(1), name)
+                                                  for name in rows[m.group(1)]),
+             text, flags=re.M), end="")
+PY
+  fill "$scratch/typed_out.md.in"
+  expect_caught "a point added, the page's tables typed out for the table as it was" \
+    "not all on the page [\"P# x: ['P$points x']\", \"P# y: ['P$points y']\", \"P# z: ['P$points z']\", \"reads #: ['reads $((points + 2))']\"" $?
 }
 
 run_case "$1"
