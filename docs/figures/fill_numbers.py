@@ -179,6 +179,9 @@ numbers = {
     "control points": str(len(points)),
     "last index": str(len(points) - 1),
     "last point": names[-1],
+    # What the window shows in the plane z = 0: its corners, bottom left first, anticlockwise.
+    "window reach": listed([f"({x}, {y})" for x, y in zip(viewer["reach"][::2],
+                                                         viewer["reach"][1::2])]),
     "points named": f"{names[0]} to {names[-1]}",
     "segments named": span(list(range(1, segments + 1))),
     "points per segment": str(per_segment),
