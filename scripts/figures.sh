@@ -19,7 +19,10 @@
 #                              (text-sizes.txt);
 #   docs/how-it-works.md       from docs/how-it-works.md.in, every number filled in from data/
 #                              (docs/figures/fill_numbers.py); OUTPUT_DIR/how-it-works.md when
-#                              OUTPUT_DIR is given.
+#                              OUTPUT_DIR is given;
+#   README.md, CONTRIBUTING.md, packaging/bspline_viewer.1
+#                              without OUTPUT_DIR, their counts of points, segments and vertices
+#                              set to the program's (tests/checks/check_docs_numbers.py).
 # Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement),
 # which browsers and GitHub show alike: the viewer's own frames with the same pixels, the others
 # held to their commonest colours (below).
@@ -189,6 +192,9 @@ page=docs/how-it-works.md
 [ "$out" = docs/figures ] || page="$out/how-it-works.md"
 python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page" "$asked_gap"
 echo "wrote $page"
+# The counts of points, segments and vertices the README, CONTRIBUTING.md and the manual page
+# quote, set to the program's: in the checkout only, never when the figures go elsewhere (CI).
+[ "$out" != docs/figures ] || python3 tests/checks/check_docs_numbers.py --rewrite "$data"
 # The plots and labelled frames in their palettes; the viewer's own frames exact.
 for file in "$png"/*.png; do
   if [[ "$(basename "$file")" != level-* ]]; then

@@ -136,6 +136,35 @@ a point added, the README left with the old segments~1~right~right~right~FAIL: R
 EOF
 }
 
+# A point added: the rewrite figures.sh runs sets every quoted count of points, segments and
+# vertices to the new curve's, in the form it was written in, and the docs check then passes;
+# on the shipped curve it changes nothing.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_docs_numbers_rewrite_follows_a_point_added() {
+  docs_tree
+  local data="$scratch/data" page
+  mkdir -p "$data"
+  cp "$repo/docs/figures/data/viewer-facts.txt" "$data/"
+  stand_in curve_data "cat '$data/facts.txt'"
+  curve_facts 0 right right right >"$data/facts.txt"
+  python3 "$tree/tests/checks/check_docs_numbers.py" --rewrite "$data" >"$scratch/out" 2>&1
+  expect_status 0 $? "the rewrite on the shipped curve"
+  for page in README.md CONTRIBUTING.md packaging/bspline_viewer.1; do
+    cmp -s "$tree/$page" "$repo/$page" || { echo "FAIL: the shipped curve rewrote $page"; fail=1; }
+  done
+  curve_facts 1 right right right >"$data/facts.txt"
+  docs_check "$scratch/bin/curve_data"
+  expect_caught "a point added, before the rewrite" \
+    "FAIL: README.md: the segments, $((points + 2))" $?
+  python3 "$tree/tests/checks/check_docs_numbers.py" --rewrite "$data" >"$scratch/out" 2>&1
+  expect_status 0 $? "the rewrite for a point added"
+  docs_check "$scratch/bin/curve_data"
+  expect_status 0 $? "the docs check after the rewrite"
+  local words=(zero one two three four five six seven eight nine ten)
+  grep -q "The curve is made of ${words[points + 2]} segments" "$tree/packaging/bspline_viewer.1" ||
+    { echo "FAIL: the manual page's segments not in words after the rewrite"; fail=1; }
+}
+
 # The same fault built into the program: curve_data rebuilt with curveVertexCount returning 5L.
 # The docs check, and the primer's filling, refuse what it prints.
 # shellcheck disable=SC2317 # run by name, by run_case
