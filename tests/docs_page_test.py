@@ -315,7 +315,7 @@ def test_the_refinement_frames_are_the_viewer_s_from_20_to_2_and_back(docs):
         docs.element("refinement-next").click()
     assert seen == expected
     assert refinement_drawn(docs)["key"] == "", "the last frame is followed by the first"
-    assert docs.element("refinement-text").text == "L = 20: 101 vertices"
+    assert docs.element("refinement-text").text == f"L = 20: {oracle.VERTICES[20]} vertices"
 
 
 def level_changes(docs, within):

@@ -552,7 +552,7 @@ def test_without_webgl_draws_the_frames_itself_within_a_pixel(launch_chromium, v
     assert page.draw_calls() == [[CANVAS_FRAME, 0]], "one frame, on a 2D canvas"
     check_the_frames_drawn_without_webgl(page, page.save_frame, near_desktop)
     page.click("more")  # the buttons too
-    assert page.status() == "Level 3: 16 vertices"
+    assert page.status() == f"Level 3: {VERTICES[3]} vertices"
     assert page.focused() == "more"
     assert [m for m in page.console() if "favicon" not in m] == []
 

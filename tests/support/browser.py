@@ -188,8 +188,10 @@ def check_the_frames_drawn_without_webgl(page, save, near_desktop):
     assert "no WebGL" in note and "within a pixel" in note, note
     assert page.problem() == ""
     # (keys typed, the status after them, the level of the desktop frame to compare with)
-    steps = [((), "Level 20: 101 vertices", 20), (("+",), "Level 21: 106 vertices", 21),
-             (("-",) * 20, "Still level 2: 11 vertices, the fewest ('-' goes no lower)", 2)]
+    steps = [((), f"Level 20: {VERTICES[20]} vertices", 20),
+             (("+",), f"Level 21: {VERTICES[21]} vertices", 21),
+             (("-",) * 20,
+              f"Still level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)", 2)]
     for keys, status, level in steps:
         page.type(*keys)
         wait_until(lambda: page.status() == status,
