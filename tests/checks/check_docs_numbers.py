@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks what the docs say that scripts/figures.sh cannot fill in, against what the program
-itself computes and does: in the README, CONTRIBUTING.md and the manual page, every quoted
+"""Checks what the docs say outside the primer's template, against what the program itself
+computes and does: in the README, CONTRIBUTING.md and the manual page, every quoted
 start-up level, vertex count, floor, window size, point size, count of segments and of control
 points, each time it is quoted, in figures or in words; and in those and docs/how-it-works.md,
 that every description of '+' and '-' does what its words say.
