@@ -66,10 +66,13 @@ narrow_text=23
 narrow_width=912 # where the points spread wider, so does the frame, and its text grows with it
 sizes="$out/data/text-sizes.txt"
 rm -f "$sizes"
+# The polygon's colour as the viewer's frames hold it, which annotate.py brightens.
+polygon=$(awk '$1 == "polygon" { print $2 "," $3 "," $4 }' "$work/viewer-facts.txt")
 label() { # FRAME LEVEL OUTPUT_NAME [ANNOTATE_OPTION...]: OUTPUT_NAME.png and OUTPUT_NAME-narrow.png
-  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3.png" "$2" "${@:4}"
+  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3.png" "$2" "${@:4}" \
+    --polygon="$polygon"
   python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3-narrow.png" "$2" "${@:4}" \
-    --text="$narrow_text" --width="$narrow_width"
+    --polygon="$polygon" --text="$narrow_text" --width="$narrow_width"
 }
 for i in "${!levels[@]}"; do
   level=${levels[$i]}

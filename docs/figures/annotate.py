@@ -10,11 +10,13 @@ outside the window is left out, as OpenGL clips it: the crop stays inside the fr
 ring on its vertex. Run by scripts/figures.sh.
 
 Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX] [--width=W]
+                   [--polygon=R,G,B]
        annotate.py --smallest-text [--text=PX] [--width=W] FRAME POINTS
                    (prints the smallest text's size in the picture made of FRAME, in px)
   FRAME   the viewer's 640 x 480 frame (docs/figures/screenshot.sh)
   POINTS  what frame_points LEVEL printed for it
   KEY     the key pressed to reach this frame, written beside the level
+  R,G,B   the polygon's colour in the frame, 0 to 255 (viewer_facts' polygon line)
   PX      the least size of any text (the counts'; 13 by default): larger for a phone, where
           every text smaller than it grows to it, with the room around it, and rings close
           enough for two counts to collide share one
@@ -27,7 +29,10 @@ import sys
 
 SCALE = 2
 MARGIN = 36  # window pixels around the control points, room for their names
-POLYGON = "rgb(77,0,128)"  # glColor3f(0.3, 0.0, 0.5) as the frame holds it
+# The polygon's colour as the frame holds it, from viewer_facts' "polygon R G B" (figures.sh
+# passes it); the shipped one's when run by hand.
+POLYGON = next((f"rgb({a[len('--polygon='):]})" for a in sys.argv if a.startswith("--polygon=")),
+               "rgb(77,0,128)")
 POLYGON_SHOWN = "#b77cff"
 MARK = "#ffd24d"
 RING = 3  # a mark's radius, in output pixels

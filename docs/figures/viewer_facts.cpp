@@ -9,6 +9,7 @@
 //   camera X Y Z     where the camera stands, from the view applyCamera sets
 //   view-angle DEG   the perspective's angle from the bottom of the window to its top
 //   point-size PX    the control points' size, as a frame sets it
+//   polygon R G B    the control polygon's colour as an 8-bit frame holds it, 0 to 255
 //   reach X Y ...    how far the window reaches in the plane z = 0, where the shipped P0 and P2
 //                    lie: the world points its bottom-left, bottom-right, top-right and top-left
 //                    corners show there, x and y of each (a control point outside the window
@@ -66,6 +67,9 @@ void printCamera() {
   GLfloat size = 0;
   glGetFloatv(GL_POINT_SIZE, &size);
   std::printf("point-size %g\n", static_cast<double>(size));
+  // glColor3fv's floats as the frame's bytes, rounded to the nearest (0.3 of 255 is 76.5: 77).
+  std::printf("polygon %ld %ld %ld\n", std::lround(polygonColour[0] * 255.0f),
+              std::lround(polygonColour[1] * 255.0f), std::lround(polygonColour[2] * 255.0f));
   // Each corner's line of sight, from the near plane to the far one, met with z = 0.
   std::array<GLdouble, 16> modelView{};
   std::array<GLint, 4> viewport{};
