@@ -42,7 +42,7 @@ void BM_DrawCurve_Sampler(benchmark::State& state) {
     }
     glFinish();
   }
-  perVertex(state, draws * curveVertexCount(levelOfDetail));
+  perVertex(state, static_cast<std::size_t>(draws) * curveVertexCount(levelOfDetail));
 }
 
 // (b) The floor: the same vertices computed beforehand, issued through the same calls.
@@ -107,7 +107,7 @@ void BM_DrawOneLine(benchmark::State& state) {
     glColor3f(0.0f, 1.0f, 0.0f);
     glBegin(GL_LINE_STRIP);
     glVertex3fv(&controlPoints[0].x);
-    glVertex3fv(&controlPoints[3].x);
+    glVertex3fv(&controlPoints.back().x);
     glEnd();
     glFinish();
   }

@@ -68,7 +68,8 @@ void BM_InlineReference(benchmark::State& state) {
   std::vector<Point3> buffer(curveVertexCount(level));
   for (auto _ : state) {
     Point3* out = buffer.data();
-    for (std::int32_t s = -2; s <= 2; ++s) {
+    for (std::int32_t s = firstSegmentIndex;
+         s < firstSegmentIndex + static_cast<std::int32_t>(curveSegmentCount); ++s) {
       const Point3& a = controlPointAt(s);
       const Point3& b = controlPointAt(s + 1);
       const Point3& c = controlPointAt(s + 2);
@@ -85,7 +86,7 @@ void BM_InlineReference(benchmark::State& state) {
                   w0 * a.z + w1 * b.z + w2 * c.z + w3 * d.z};
       }
     }
-    *out = controlPoints[3];
+    *out = controlPoints.back();
     benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();
   }

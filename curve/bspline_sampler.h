@@ -1,9 +1,10 @@
-// Samples the clamped uniform cubic B-spline over the four control points.
+// Samples the clamped uniform cubic B-spline over the control points.
 //
-// The curve is made of five cubic segments. Segment s (s = -2 .. 2) is governed by the control
-// points at indices s, s+1, s+2, s+3, read through the clamped look-up, so the five segments see
+// The curve has one segment more than there are control points. Segment s (s = -2 .. n - 3,
+// for n points) is governed by the control points at indices s, s+1, s+2, s+3, read through the
+// clamped look-up, so that for the four shipped points the five segments see
 //   (P0 P0 P0 P1) (P0 P0 P1 P2) (P0 P1 P2 P3) (P1 P2 P3 P3) (P2 P3 P3 P3).
-// Repeating each end point three times is what pins the curve to P0 and P3.
+// Repeating each end point three times is what pins the curve to the first and the last point.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +44,18 @@ inline Point3 segmentPoint(const Point3& a, const Point3& b, const Point3& c, co
   };
 }
 
-// How many vertices sampleClampedCurve emits at `levelOfDetail`: that many samples in each of
-// the five segments, and the closing vertex.
-constexpr std::uint32_t curveVertexCount(std::uint32_t levelOfDetail) {
-  return 5 * levelOfDetail + 1;
+// The curve's segments: one more than there are control points.
+inline constexpr std::uint32_t curveSegmentCount =
+    static_cast<std::uint32_t>(controlPointCount) + 1;
+// The table index the first segment starts reading at: two before the first point, so that the
+// first point is read three times.
+inline constexpr std::int32_t firstSegmentIndex = -2;
+
+// How many vertices sampleClampedCurve emits at `levelOfDetail`: that many samples in each
+// segment, and the closing vertex. Counted in 64 bits: at the largest 32-bit level the count is
+// far past 2^32.
+constexpr std::uint64_t curveVertexCount(std::uint32_t levelOfDetail) {
+  return std::uint64_t{curveSegmentCount} * levelOfDetail + 1;
 }
 
 // Computes the curve's vertices in order and hands each one to `emit` as soon as it is made.
@@ -57,13 +66,15 @@ constexpr std::uint32_t curveVertexCount(std::uint32_t levelOfDetail) {
 //                during the call. Nothing is stored or allocated here: the sink decides what
 //                becomes of each vertex.
 //
-// Guarantees: exactly curveVertexCount(levelOfDetail) = 5 * levelOfDetail + 1 calls, in curve
-// order. The first vertex is P0 to single-precision rounding (the weights 1/6, 4/6, 1/6 are not
-// exact in binary); the last is P3 exactly, being the table entry itself, where segment 5 would
-// arrive at t = 1.
+// Guarantees: exactly curveVertexCount(levelOfDetail) calls, in curve order. The first vertex is
+// the first control point to single-precision rounding (the weights 1/6, 4/6, 1/6 are not exact
+// in binary); the last is the last control point exactly, being the table entry itself, where
+// the last segment would arrive at t = 1.
 template <typename Emit>
 void sampleClampedCurve(std::uint32_t levelOfDetail, Emit&& emit) {
-  for (std::int32_t s = -2; s <= 2; ++s) {
+  constexpr std::int32_t endIndex =
+      firstSegmentIndex + static_cast<std::int32_t>(curveSegmentCount);
+  for (std::int32_t s = firstSegmentIndex; s < endIndex; ++s) {
     const Point3& a = controlPointAt(s);
     const Point3& b = controlPointAt(s + 1);
     const Point3& c = controlPointAt(s + 2);
@@ -73,5 +84,5 @@ void sampleClampedCurve(std::uint32_t levelOfDetail, Emit&& emit) {
       emit(segmentPoint(a, b, c, d, t));
     }
   }
-  emit(controlPoints[3]);
+  emit(controlPoints.back());
 }

@@ -3,8 +3,8 @@
 # program's own numbers:
 #   level-2/5/20               the viewer's own frames, 640 x 480, reached with key presses
 #                              (docs/figures/screenshot.sh, under Xvfb);
-#   labelled-level-2/5/20      those frames cropped and enlarged, with P0 to P3 named where the
-#                              viewer's projection puts them (docs/figures/frame_points), every
+#   labelled-level-2/5/20      those frames cropped and enlarged, with the control points
+#                              named where the viewer's projection puts them (docs/figures/frame_points), every
 #                              vertex marked and the direction shown (docs/figures/annotate.py);
 #   refinement                 the frames as '-' takes the level from 20 to 2 and '+' back;
 #   average, weights, knots, compare, segments, influence, error, join
@@ -19,13 +19,18 @@
 #                              (text-sizes.txt);
 #   docs/how-it-works.md       from docs/how-it-works.md.in, every number filled in from data/
 #                              (docs/figures/fill_numbers.py); OUTPUT_DIR/how-it-works.md when
-#                              OUTPUT_DIR is given.
+#                              OUTPUT_DIR is given;
+#   README.md, CONTRIBUTING.md, packaging/bspline_viewer.1
+#                              without OUTPUT_DIR, their counts of points, segments and vertices
+#                              set to the program's (tests/checks/check_docs_numbers.py).
 # Each picture is drawn as a PNG, then written as a lossless WebP (animated for the refinement),
 # which browsers and GitHub show alike: the viewer's own frames with the same pixels, the others
 # held to their commonest colours (below).
 # On the same machine, the same sources give the same files, byte for byte.
 # Usage: scripts/figures.sh [OUTPUT_DIR]   (default: docs/figures)
-# Run by contributors after changing a figure, and by CI into a temporary folder.
+# Run by contributors after changing a figure or the control points (curve/control_points.h:
+# every count the figures and the primer use is read from the program), and by CI into a
+# temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -58,12 +63,16 @@ quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
 # phone. Each picture's smallest text goes into data/text-sizes.txt, for that check
 # (tests/docs_images_test.py).
 narrow_text=23
+narrow_width=912 # where the points spread wider, so does the frame, and its text grows with it
 sizes="$out/data/text-sizes.txt"
 rm -f "$sizes"
+# The polygon's colour as the viewer's frames hold it, which annotate.py brightens.
+polygon=$(awk '$1 == "polygon" { print $2 "," $3 "," $4 }' "$work/viewer-facts.txt")
 label() { # FRAME LEVEL OUTPUT_NAME [ANNOTATE_OPTION...]: OUTPUT_NAME.png and OUTPUT_NAME-narrow.png
-  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3.png" "$2" "${@:4}"
+  python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3.png" "$2" "${@:4}" \
+    --polygon="$polygon"
   python3 docs/figures/annotate.py "$1" "$work/points-$2" "$3-narrow.png" "$2" "${@:4}" \
-    --text="$narrow_text"
+    --polygon="$polygon" --text="$narrow_text" --width="$narrow_width"
 }
 for i in "${!levels[@]}"; do
   level=${levels[$i]}
@@ -132,9 +141,13 @@ done
 for level in "${levels[@]}"; do
   echo "level-$level.webp none"
 done >>"$sizes"
-for name in labelled-level-{2,5,20} refinement; do
-  echo "$name.webp $(python3 docs/figures/annotate.py --smallest-text)"
-  echo "$name-narrow.webp $(python3 docs/figures/annotate.py --smallest-text --text="$narrow_text")"
+for level in "${levels[@]}" refinement; do
+  name=labelled-level-$level frame=$png/level-$level.png points=$work/points-$level
+  [ "$level" = refinement ] && name=refinement frame=$work/refinement/step-001.png \
+    points=$work/points-20
+  echo "$name.webp $(python3 docs/figures/annotate.py --smallest-text "$frame" "$points")"
+  echo "$name-narrow.webp $(python3 docs/figures/annotate.py --smallest-text \
+    --text="$narrow_text" --width="$narrow_width" "$frame" "$points")"
 done >>"$sizes"
 
 for level in $(seq 2 20); do
@@ -161,9 +174,14 @@ $curve_data facts >"$data/facts.txt"
 cp "$work/viewer-facts.txt" "$data/viewer-facts.txt"
 # Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone
 # (docs/figures/terminal.gp, which adds each picture's smallest text size to text-sizes.txt).
+# Every plot is told the curve's counts as the program reports them
+# (docs/figures/curve_counts.gp).
+counts=$(awk '$1 == "points" { p = $2 } $1 == "segments" { s = $2 }
+  END { printf "point_count=%d; segment_count=%d", p, s }' "$data/facts.txt")
 plot() { # NAME GNUPLOT_VARIABLES
-  gnuplot -e "$2; text_sizes='$sizes'; picture='$1.webp'" "docs/figures/$1.gp" >"$png/$1.png"
-  gnuplot -e "$2; text_sizes='$sizes'; picture='$1-narrow.webp'; narrow=1" \
+  gnuplot -e "$2; $counts; text_sizes='$sizes'; picture='$1.webp'" "docs/figures/$1.gp" \
+    >"$png/$1.png"
+  gnuplot -e "$2; $counts; text_sizes='$sizes'; picture='$1-narrow.webp'; narrow=1" \
     "docs/figures/$1.gp" >"$png/$1-narrow.png"
 }
 for name in weights influence compare knots join; do
@@ -180,6 +198,9 @@ page=docs/how-it-works.md
 [ "$out" = docs/figures ] || page="$out/how-it-works.md"
 python3 docs/figures/fill_numbers.py docs/how-it-works.md.in "$data" "$page" "$asked_gap"
 echo "wrote $page"
+# The counts of points, segments and vertices the README, CONTRIBUTING.md and the manual page
+# quote, set to the program's: in the checkout only, never when the figures go elsewhere (CI).
+[ "$out" != docs/figures ] || python3 tests/checks/check_docs_numbers.py --rewrite "$data"
 # The plots and labelled frames in their palettes; the viewer's own frames exact.
 for file in "$png"/*.png; do
   if [[ "$(basename "$file")" != level-* ]]; then

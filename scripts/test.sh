@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests everything through the CMake workflow presets,
-# on a private Xvfb when there is no display: the release build (the viewer, its tests and
+# Installs what is missing, then builds and tests the desktop program through the CMake workflow
+# presets, on a private Xvfb when there is no display: the release build (the viewer, its tests and
 # benchmarks), the same compiled by Clang, the sanitizer build, and the static checks (lint).
+# The web page and the docs page's live figures are scripts/test_web.sh's.
 # With CI set, compiler warnings are errors.
 # Run by contributors and by CI (.ci/run): the Quick start's second command.
 set -euo pipefail

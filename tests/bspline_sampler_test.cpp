@@ -1,8 +1,12 @@
-// The clamped B-spline sampler: counts, exact vertices, end points, and what it costs.
+// The clamped B-spline sampler against independent oracles, for whatever points the table
+// holds: counts, end points, joins, and every vertex against de Boor's algorithm. The shipped
+// curve's own numbers are pinned in shipped_curve_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "bspline_sampler.h"
@@ -40,61 +44,56 @@ TEST(UniformCubicBasis, HasTheKnownWeightsAndSumsToOne) {
   }
 }
 
-TEST(SampleClampedCurve, EmitsFiveVerticesPerSampleAndOneToClose) {
+// The count the sampler promises is the count it emits, and the count de Boor's evaluation of
+// the same B-spline gives: one sample per level in each segment, of which there is one more
+// than there are control points, and the closing vertex.
+TEST(SampleClampedCurve, EmitsAsManyVerticesAsItsCountSaysAndDeBoorGives) {
   for (const std::uint32_t level : {2u, 3u, 20u, 21u, 1000u}) {
-    EXPECT_EQ(sampledCurve(level).size(), 5u * level + 1u) << "level " << level;
+    std::size_t deBoorCount = 0;
+    sampleWithDeBoor(viewerCurveAsBSpline(), level, [&](const Point3&) { ++deBoorCount; });
+    EXPECT_EQ(sampledCurve(level).size(), deBoorCount) << "level " << level;
+    EXPECT_EQ(curveVertexCount(level), deBoorCount) << "level " << level;
   }
 }
 
-TEST(SampleClampedCurve, MatchesTheExactVerticesAtTheFloor) {
-  // Worked out by hand from the basis, and written out on purpose: this is the oracle, not a
-  // copy of the sampler's arithmetic.
-  const Point3 expected[] = {
-      {10.0f, 10.0f, 0.0f},
-      {475.0f / 48, 10.0f, 1.0f / 24},
-      {55.0f / 6, 10.0f, 1.0f / 3},
-      {175.0f / 24, 235.0f / 24, 23.0f / 24},
-      {25.0f / 6, 25.0f / 3, 4.0f / 3},
-      {0.0f, 245.0f / 48, 11.0f / 12},
-      {-25.0f / 6, 5.0f / 2, 0.0f},
-      {-175.0f / 24, 65.0f / 24, -23.0f / 24},
-      {-55.0f / 6, 25.0f / 6, -5.0f / 3},
-      {-475.0f / 48, 235.0f / 48, -47.0f / 24},
-      {-10.0f, 5.0f, -2.0f},
-  };
-  const std::vector<Point3> vertices = sampledCurve(2);
-  ASSERT_EQ(vertices.size(), std::size(expected));
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    expectNear(vertices[i], expected[i], "vertex", i);
+// In 64 bits: at the highest levels the count is past 2^32, where a 32-bit one wraps.
+TEST(CurveVertexCount, DoesNotWrapAtTheHighestLevels) {
+  constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
+  const std::uint64_t segments = controlPointCount + 1;
+  for (const std::uint32_t level : {858993459u, 858993460u, top}) {
+    EXPECT_EQ(curveVertexCount(level), segments * level + 1) << "level " << level;
   }
+  EXPECT_GT(curveVertexCount(top), std::uint64_t{top});
 }
 
-// Changing the level only changes how densely the same curve is sampled: the vertex that opens
-// each segment and the closing vertex stay put, whatever the level.
+// The curve begins on the first control point and closes on the last, whatever the level.
 class SampleAtLevel : public testing::TestWithParam<std::uint32_t> {};
 
-TEST_P(SampleAtLevel, KeepsSegmentStartsAndEndPoints) {
-  const std::uint32_t level = GetParam();
-  const Point3 segmentStarts[5] = {
-      {10.0f, 10.0f, 0.0f},
-      {55.0f / 6, 10.0f, 1.0f / 3},
-      {25.0f / 6, 25.0f / 3, 4.0f / 3},
-      {-25.0f / 6, 5.0f / 2, 0.0f},
-      {-55.0f / 6, 25.0f / 6, -5.0f / 3},
-  };
-  const std::vector<Point3> vertices = sampledCurve(level);
-  ASSERT_EQ(vertices.size(), 5u * level + 1u);
-  for (std::size_t w = 0; w < 5; ++w) {
-    expectNear(vertices[w * level], segmentStarts[w], "segment", w);
-  }
+TEST_P(SampleAtLevel, StartsOnTheFirstPointAndClosesOnTheLast) {
+  const std::vector<Point3> vertices = sampledCurve(GetParam());
+  ASSERT_FALSE(vertices.empty());
+  expectNear(vertices.front(), controlPoints.front(), "first vertex", 0);
   // The closing vertex is the last control point itself, not a computed approximation of it.
-  EXPECT_EQ(vertices.back().x, controlPoints[3].x);
-  EXPECT_EQ(vertices.back().y, controlPoints[3].y);
-  EXPECT_EQ(vertices.back().z, controlPoints[3].z);
+  EXPECT_EQ(vertices.back().x, controlPoints.back().x);
+  EXPECT_EQ(vertices.back().y, controlPoints.back().y);
+  EXPECT_EQ(vertices.back().z, controlPoints.back().z);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SampleAtLevel,
                          testing::Values(2u, 3u, 7u, 20u, 21u, 1000u, 99999u));
+
+// The longest edge of the control polygon: no stretch of the curve runs faster than that per
+// unit of its parameter (the curve's derivative is a weighted average of the edges).
+float longestEdge() {
+  float longest = 0;
+  for (std::size_t i = 0; i + 1 < controlPointCount; ++i) {
+    const Point3& a = controlPoints[i];
+    const Point3& b = controlPoints[i + 1];
+    longest = std::max(longest, std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
+                                          (b.z - a.z) * (b.z - a.z)));
+  }
+  return longest;
+}
 
 TEST(SampleClampedCurve, ApproachesEachJoinWithoutRepeatingIt) {
   // The last sample of a segment sits just short of the next segment's first vertex: a sampler
@@ -102,7 +101,7 @@ TEST(SampleClampedCurve, ApproachesEachJoinWithoutRepeatingIt) {
   // (At very fine levels single precision itself repeats vertices, so stay coarse here.)
   for (const std::uint32_t level : {2u, 3u, 7u, 20u}) {
     const std::vector<Point3> vertices = sampledCurve(level);
-    for (std::size_t w = 1; w <= 5; ++w) {
+    for (std::size_t w = 1; w <= controlPointCount + 1; ++w) {
       const Point3& before = vertices[w * level - 1];
       const Point3& join = vertices[w * level];
       const float dx = join.x - before.x;
@@ -110,8 +109,8 @@ TEST(SampleClampedCurve, ApproachesEachJoinWithoutRepeatingIt) {
       const float dz = join.z - before.z;
       const float step = std::sqrt(dx * dx + dy * dy + dz * dz);
       EXPECT_GT(step, 0.0f) << "join " << w << " repeated at level " << level;
-      // No piece of this curve is longer than 12 units, so one sample spans less than 12 / L.
-      EXPECT_LT(step, 12.0f / static_cast<float>(level))
+      // One sample spans at most the longest edge / L (with room for rounding).
+      EXPECT_LT(step, 1.001f * longestEdge() / static_cast<float>(level))
           << "gap at join " << w << ", level " << level;
     }
   }
@@ -124,7 +123,7 @@ TEST(SampleClampedCurve, AcceptsAPlainFunctionAsSink) {
   };
   count = 0;
   sampleClampedCurve(20, Sink::emit);
-  EXPECT_EQ(count, 101u);
+  EXPECT_EQ(count, sampledCurve(20).size());
 }
 
 // The same curve as an ordinary B-spline (the control points with the ends repeated, over

@@ -136,6 +136,35 @@ a point added, the README left with the old segments~1~right~right~right~FAIL: R
 EOF
 }
 
+# A point added: the rewrite figures.sh runs sets every quoted count of points, segments and
+# vertices to the new curve's, in the form it was written in, and the docs check then passes;
+# on the shipped curve it changes nothing.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_docs_numbers_rewrite_follows_a_point_added() {
+  docs_tree
+  local data="$scratch/data" page
+  mkdir -p "$data"
+  cp "$repo/docs/figures/data/viewer-facts.txt" "$data/"
+  stand_in curve_data "cat '$data/facts.txt'"
+  curve_facts 0 right right right >"$data/facts.txt"
+  python3 "$tree/tests/checks/check_docs_numbers.py" --rewrite "$data" >"$scratch/out" 2>&1
+  expect_status 0 $? "the rewrite on the shipped curve"
+  for page in README.md CONTRIBUTING.md packaging/bspline_viewer.1; do
+    cmp -s "$tree/$page" "$repo/$page" || { echo "FAIL: the shipped curve rewrote $page"; fail=1; }
+  done
+  curve_facts 1 right right right >"$data/facts.txt"
+  docs_check "$scratch/bin/curve_data"
+  expect_caught "a point added, before the rewrite" \
+    "FAIL: README.md: the segments, $((points + 2))" $?
+  python3 "$tree/tests/checks/check_docs_numbers.py" --rewrite "$data" >"$scratch/out" 2>&1
+  expect_status 0 $? "the rewrite for a point added"
+  docs_check "$scratch/bin/curve_data"
+  expect_status 0 $? "the docs check after the rewrite"
+  local words=(zero one two three four five six seven eight nine ten)
+  grep -q "The curve is made of ${words[points + 2]} segments" "$tree/packaging/bspline_viewer.1" ||
+    { echo "FAIL: the manual page's segments not in words after the rewrite"; fail=1; }
+}
+
 # The same fault built into the program: curve_data rebuilt with curveVertexCount returning 5L.
 # The docs check, and the primer's filling, refuse what it prints.
 # shellcheck disable=SC2317 # run by name, by run_case
@@ -249,7 +278,7 @@ case_fill_numbers_refuses_typed_numbers() {
 the vertex count typed, 5L~s/makes \{\{vertex count\}\} \*vertices\*/makes 5L *vertices*/~typed numbers ['5L']
 the vertex count typed, 5·L~s/makes \{\{vertex count\}\} \*vertices\*/makes 5·L + {{copies}} *vertices*/~typed numbers ['5·L']
 the closing vertex typed, L + 1~s/makes \{\{vertex count\}\} \*vertices\*/makes {{segments}}L + 1 *vertices*/~typed numbers ['L + 1']
-P2's x typed as 5~s/\{\{P2 x\}\}/5/~typed numbers ['5']
+P2's x typed as 5, its row typed out~s/\| P# \| \{\{P# x\}\} \| \{\{P# y\}\} \| \{\{P# z\}\} \|/| P2 | 5 | {{P2 y}} | {{P2 z}} |/~typed numbers ['5']
 the floor typed as 1~s/never below \{\{floor\}\}/never below 1/~typed numbers ['never below 1']
 a count of vertices typed~s/each of its \{\{vertices 5\}\} vertices/each of its 26 vertices/~typed numbers ['26 vertices']
 EOF
@@ -264,8 +293,8 @@ the gap at L = 5 filled from the one at L = 20~s/\{\{gap 5\}\} at L = 5/{{gap 20
 the vertex counts at L = 2 and 5 swapped~s/\{\{vertices 2\}\} at L = 2, \{\{vertices 5\}\} at L = 5/{{vertices 5}} at L = 2, {{vertices 2}} at L = 5/~misnamed ['{{vertices 5}} at L = 2', '{{vertices 2}} at L = 5']
 a frame's caption counting another level's vertices~s/level 5, each of its \{\{vertices 5\}\}/level 5, each of its {{vertices 20}}/~misnamed ['{{vertices 20}} at L = 5']
 the gap measured at L = 20 quoted as the one predicted~s/for L = 20, where the program measures \{\{gap 20 to 4 places\}\}/for L = 20, where the program measures {{gap 10 to 4 places}}/~misnamed ['{{gap 10 to 4 places}} at L = 20']
-P3's x in P2's row~s/\| P2 \| \{\{P2 x\}\}/| P2 | {{P3 x}}/~misnamed ["{{P3 x}} in the row 'P2', column 'x'"]
-P2's y under x~s/\| P2 \| \{\{P2 x\}\} \| \{\{P2 y\}\}/| P2 | {{P2 y}} | {{P2 x}}/~misnamed ["{{P2 y}} in the row 'P2', column 'x'"
+P3's x in P2's row, typed out~s/\| P# \| \{\{P# x\}\} \| \{\{P# y\}\} \| \{\{P# z\}\} \|/| P2 | {{P3 x}} | {{P2 y}} | {{P2 z}} |/~misnamed ["{{P3 x}} in the row 'P2', column 'x'"]
+each point's y under x~s/\| P# \| \{\{P# x\}\} \| \{\{P# y\}\}/| P# | {{P# y}} | {{P# x}}/~misnamed ["{{P0 y}} in the row 'P0', column 'x'"
 the weights' slopes in the values' row~s/\{\{value row 0\}\}/{{slope row 0}}/~misnamed ["{{slope row 0}} in the row 'value, t = 0'
 two joins' distances swapped~s/\{\{join distance 1\}\} \| \{\{join distance 2\}\}/{{join distance 2}} | {{join distance 1}}/~misnamed ["{{join distance 2}} in the row 'distance'
 EOF
@@ -289,8 +318,28 @@ case_fill_numbers_counts_from_the_sampler() {
 curveVertexCount returning $((points + 1))L~0~right~open~right~curveVertexCount gives {2: $((2 * points + 2)), 3: $((3 * points + 3))
 a point added, the sampler's loop left behind~1~stale~stale~stale~the sampler emits $((points + 1)) segments, for $((points + 1)) points
 a point added, curve_data still measuring the old segments~1~right~right~stale~the sampler emits $((points + 2)) segments, for $((points + 1)) points; curve_data measures $((points + 1)) and reads $((points + 1))
-a point added, the page's tables left as they are~1~right~right~right~not all on the page ["P# x: ['P$points x']", "P# y: ['P$points y']", "P# z: ['P$points z']", "reads #: ['reads $((points + 2))']"
 EOF
+  # A point added: the page's tables, a row per point and per segment, grow with it; typed out
+  # row by row for the table as it was, they are refused rather than left a row short.
+  curve_facts 1 right right right >"$data/facts.txt"
+  fill "$repo/docs/how-it-works.md.in"
+  expect_status 0 $? "filling the template for a point added"
+  grep -q "^| P$points | -15 | 0 | 0 |$" "$scratch/page.md" ||
+    { echo "FAIL: a point added: the page has no row for P$points"; fail=1; }
+  grep -q "^| $((points + 2)) | " "$scratch/page.md" ||
+    { echo "FAIL: a point added: the page has no row for segment $((points + 2))"; fail=1; }
+  python3 - "$repo/docs/how-it-works.md.in" "$points" >"$scratch/typed_out.md.in" <<'PY'
+import re
+import sys
+text, n = open(sys.argv[1], encoding="utf-8").read(), int(sys.argv[2])
+rows = {"P#": [f"P{k}" for k in range(n)], "#": [str(w) for w in range(1, n + 2)]}
+print(re.sub(r"^\| (P?#) \|.*\n", lambda m: "".join(m.group(0).replace(m.group(1), name)
+                                                  for name in rows[m.group(1)]),
+             text, flags=re.M), end="")
+PY
+  fill "$scratch/typed_out.md.in"
+  expect_caught "a point added, the page's tables typed out for the table as it was" \
+    "not all on the page [\"P# x: ['P$points x']\", \"P# y: ['P$points y']\", \"P# z: ['P$points z']\", \"reads #: ['reads $((points + 2))']\"" $?
 }
 
 run_case "$1"

@@ -21,7 +21,11 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 pytestmark = pytest.mark.live_figures
-NAMES = ["P0", "P1", "P2", "P3"]
+NAMES = [f"P{k}" for k in range(len(oracle.POINTS))]
+# Said when a test that pins the shipped curve fails.
+PINNED = ("(this test pins the shipped control points; after a change to the table in "
+          "curve/control_points.h, scripts/figures.sh remakes the page's data and "
+          "pytest -m 'not shipped_curve' runs the tests that hold for any table)")
 
 
 class DocsPage:
@@ -72,7 +76,7 @@ def opened(chromium, docs_url):
     return DocsPage(chromium, docs_url).open()
 
 
-@pytest.mark.parametrize("u", [0, 0.37, 1, 2.4, 3.99, 4.5, 5])
+@pytest.mark.parametrize("u", [0, 0.37, 1, 2.4, 3.99, 4.5, oracle.SEGMENTS])
 def test_the_point_and_its_weights_at_a_table_of_places(opened, u):
     opened.slide("point-u", u)
     text, rows, total_text, total = opened.shown_place()
@@ -109,23 +113,23 @@ def test_sliders_answer_the_keyboard(docs):
     docs.open()
     point = docs.element("point-u")
     point.send_keys(Keys.END)
-    assert "segment 5 at t = 1.00" in docs.shown_place()[0]
+    assert f"segment {oracle.SEGMENTS} at t = 1.00" in docs.shown_place()[0]
     point.send_keys(Keys.HOME)
     assert "u = 0.00: segment 1 at t = 0.00" in docs.shown_place()[0]
     point.send_keys(Keys.ARROW_RIGHT)
     assert "u = 0.01:" in docs.shown_place()[0]
     level = docs.element("level-l")
     level.send_keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
-    assert "L = 7: 36 vertices" in docs.element("level-text").text
+    assert f"L = 7: {oracle.vertex_count(7)} vertices" in docs.element("level-text").text
     level.send_keys(Keys.HOME)
-    assert "L = 2: 11 vertices" in docs.element("level-text").text
+    assert f"L = 2: {oracle.vertex_count(2)} vertices" in docs.element("level-text").text
     level.send_keys(Keys.ARROW_LEFT)
-    assert "L = 2: 11 vertices" in docs.element("level-text").text
+    assert f"L = 2: {oracle.vertex_count(2)} vertices" in docs.element("level-text").text
 
 
 @pytest.mark.touch
-@pytest.mark.parametrize("slider_id, value_at_three_quarters", [("point-u", 3.75),
-                                                               ("level-l", 30.5)])
+@pytest.mark.parametrize("slider_id, value_at_three_quarters",
+                         [("point-u", 0.75 * oracle.SEGMENTS), ("level-l", 30.5)])
 def test_sliders_answer_a_finger(docs, slider_id, value_at_three_quarters):
     docs.open()
     slider = docs.element(slider_id)
@@ -189,13 +193,27 @@ def test_a_screen_reader_hears_what_the_figures_show(docs):
     assert point.get_attribute("aria-valuetext") == "u = 2.40: segment 3 at t = 0.40"
     for text_id in ("point-moved", "level-text"):
         assert docs.element(text_id).get_attribute("aria-live") == "polite"
-    assert "0.036·P0 + 0.539·P1 + 0.415·P2 + 0.011·P3" in docs.element("point-text").text
+    terms = " + ".join(f"{weight:.3f}·{NAMES[p]}" for p, weight in oracle.place(2.4)[2])
+    assert terms in docs.element("point-text").text
     for canvas_id, words in (("point-canvas", "segment 3"), ("level-canvas", "vertices")):
         canvas = docs.element(canvas_id)
         assert canvas.aria_role == "image"
         assert words in canvas.accessible_name
     assert docs.driver.find_element(By.CSS_SELECTOR, ".weights caption").text == \
         "The four points this place averages, and their weights, each rounded to three places"
+
+
+@pytest.mark.shipped_curve
+def test_the_shipped_curve_shows_the_numbers_the_docs_quote(docs):
+    """The primer's worked example (the point at u = 2.4) and the vertex counts the README
+    quotes, as the live figures show them for the shipped points."""
+    docs.open()
+    docs.slide("point-u", 2.4)
+    assert "0.036·P0 + 0.539·P1 + 0.415·P2 + 0.011·P3 = (0.87, 5.80, 1.06)" in \
+        docs.element("point-text").text, PINNED
+    for level, vertices in ((2, 11), (20, 101)):
+        docs.slide("level-l", level)
+        assert f"L = {level}: {vertices} vertices" in docs.element("level-text").text, PINNED
 
 
 @pytest.mark.parametrize("served", [pytest.param(True, id="served"),
@@ -297,7 +315,7 @@ def test_the_refinement_frames_are_the_viewer_s_from_20_to_2_and_back(docs):
         docs.element("refinement-next").click()
     assert seen == expected
     assert refinement_drawn(docs)["key"] == "", "the last frame is followed by the first"
-    assert docs.element("refinement-text").text == "L = 20: 101 vertices"
+    assert docs.element("refinement-text").text == f"L = 20: {oracle.VERTICES[20]} vertices"
 
 
 def level_changes(docs, within):

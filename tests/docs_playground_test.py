@@ -23,7 +23,23 @@ SOURCE = pathlib.Path(__file__).resolve().parent.parent
 FINE = 100  # the level the figure draws its curves at
 CLAMPINGS = ["end points repeated", "knots repeated", "nothing repeated"]
 ARROW = {"left": "\ue012", "up": "\ue013", "right": "\ue014", "down": "\ue015"}
+STEP = 0.5  # world units an arrow moves a point; with Shift, four times as far
+# The segments of the program's curve (1 first) that read the point at index k.
+def reading(k):
+    return [w + 1 for w in range(oracle.SEGMENTS) if k in oracle.SEQUENCE[w:w + 4]]
+
+
+# The part of the x-y plane the point figure shows, in world units: a box round the shipped
+# curve, grown to keep every point of the table 2 units inside it across and 1.5 up and down.
+VIEW = {"left": min([-12] + [p[0] - 2 for p in oracle.POINTS]),
+        "right": max([12] + [p[0] + 2 for p in oracle.POINTS]),
+        "bottom": min([-1.5] + [p[1] - 1.5 for p in oracle.POINTS]),
+        "top": max([11.5] + [p[1] + 1.5 for p in oracle.POINTS])}
 SHIFT, TAB = "\ue008", "\ue004"
+# Said when a test that pins the shipped curve fails.
+PINNED = ("(this test pins the shipped control points; after a change to the table in "
+          "curve/control_points.h, pytest -m 'not shipped_curve' runs the tests that hold for "
+          "any table)")
 # Collects what the page throws, for Firefox, whose Marionette has no console log.
 RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
                  "window.addEventListener('error', e => window.pageErrors.push(e.message));")
@@ -122,7 +138,7 @@ def vertices(flat):
 
 def points_of(drawing):
     flat = drawing["points"]
-    return [tuple(flat[3 * k:3 * k + 3]) for k in range(4)]
+    return [tuple(flat[3 * k:3 * k + 3]) for k in range(len(flat) // 3)]
 
 
 def key_actions(*keys):
@@ -177,15 +193,17 @@ def test_moved_p2_leaves_segment_1_and_p3_exactly_where_they_were(page):
     page.actions(key_actions(*[ARROW["right"]] * 3, SHIFT + ARROW["up"]))
     after = drawn(page)
     points = points_of(after)
-    assert points[2] == (-3.5, 2.0, 0.0)  # z kept
+    x, y, z = oracle.POINTS[2]
+    assert points[2] == (x + 3 * STEP, y + 4 * STEP, z)  # z kept
     assert points[:2] + points[3:] == points_of(before)[:2] + points_of(before)[3:]
     curve, fixed = after["curves"][0], before["curves"][0]
     assert curve[:3 * (FINE + 1)] == fixed[:3 * (FINE + 1)], "segment 1 where it was"
-    assert curve[-3:] == fixed[-3:] == [-10, 5, -2], "P3 where it was"
-    assert after["changed"] == [2, 3, 4, 5]
+    assert curve[-3:] == fixed[-3:] == list(oracle.POINTS[-1]), "the last point where it was"
+    assert after["changed"] == reading(2)
     assert_curves_match_oracle(after, points)
     assert page.run("return document.getElementById('point-moved').textContent;") == \
-        "P2 at (-3.5, 2.0); segments 2, 3, 4, 5 moved."
+        (f"P2 at ({x + 3 * STEP:.1f}, {y + 4 * STEP:.1f}); segments "
+         f"{', '.join(map(str, reading(2)))} moved.")
 
 
 def test_the_point_and_its_weights_over_moved_points(page):
@@ -194,7 +212,7 @@ def test_the_point_and_its_weights_over_moved_points(page):
     page.run("const s = document.getElementById('point-u'); s.value = 2.4;"
              "s.dispatchEvent(new Event('input')); return 1;")
     points = points_of(drawn(page))
-    assert points[1] == (5, 8, 2)
+    assert points[1] == (oracle.POINTS[1][0], oracle.POINTS[1][1] - 4 * STEP, oracle.POINTS[1][2])
     segment, t, slots, _ = oracle.place(2.4)
     expected = tuple(sum(w * points[p][axis] for p, w in slots) for axis in range(3))
     assert drawn(page)["point"] == pytest.approx(expected, abs=1e-4)
@@ -204,18 +222,19 @@ def test_the_point_and_its_weights_over_moved_points(page):
     assert page.run("return document.getElementById('point-sum').textContent;") == "1.000"
 
 
+@pytest.mark.shipped_curve
 def test_numbers_shown_as_a_reader_reads_them(page):
     """A weight rounded to three places says so where the four shown add up to 1.001 (the
     shipped points at u = 2.4); a coordinate a hair below zero shows as 0.00, never -0.00 (P0
     moved 4 left, at u = 2.49, where x is -0.0009)."""
     text = page.run("return document.getElementById('point-text').textContent;")
     assert text.endswith("the weights add up to 1.000 (each rounded to three places, these four"
-                         " add up to 1.001)."), text
+                         " add up to 1.001)."), (text, PINNED)
     focus_point(page, 0)
     page.actions(key_actions(SHIFT + ARROW["left"], SHIFT + ARROW["left"]))
     page.run("const s = document.getElementById('point-u'); s.value = 2.49;"
              "s.dispatchEvent(new Event('input')); return 1;")
-    assert drawn(page)["point"][0] == pytest.approx(-0.00094, abs=1e-5)
+    assert drawn(page)["point"][0] == pytest.approx(-0.00094, abs=1e-5), PINNED
     text = page.run("return document.getElementById('point-text').textContent;")
     assert " = (0.00, " in text, text
     shown = page.run("return [...document.querySelectorAll('#live-point [aria-label], #live-point"
@@ -232,12 +251,13 @@ def test_a_point_dragged_by_mouse_and_by_finger_then_put_back(page, kind):
     moved = points_of(drawn(page))
     # 60 CSS px left and 40 down, in world units at the figure's scale.
     scale = page.run("const c = document.getElementById('point-canvas');"
-                     "return Math.min(c.getBoundingClientRect().width / 24,"
-                     " c.getBoundingClientRect().height / 13);")
+                     f"return Math.min(c.getBoundingClientRect().width / "
+                     f"{VIEW['right'] - VIEW['left']}, c.getBoundingClientRect().height / "
+                     f"{VIEW['top'] - VIEW['bottom']});")
     assert moved[0][0] == pytest.approx(original[0][0] - 60 / scale, abs=1.5 / scale)
     assert moved[0][1] == pytest.approx(original[0][1] - 40 / scale, abs=1.5 / scale)
     assert moved[1:] == original[1:]
-    assert drawn(page)["changed"] == [1, 2, 3]
+    assert drawn(page)["changed"] == reading(0)
     assert_curves_match_oracle(drawn(page), moved)
     page.run("document.getElementById('point-reset').click(); return 1;")
     assert points_of(drawn(page)) == original
@@ -251,11 +271,14 @@ def test_the_three_clampings_agree_at_the_ends_only_where_they_should(page):
     points = points_of(drawing)
     assert_curves_match_oracle(drawing, points)
     program, textbook, loose = (vertices(c) for c in drawing["curves"])
-    assert len(program) == 5 * FINE + 1 and len(textbook) == len(loose) == FINE + 1
-    # Both clamped curves start at P0 and end at P3; the unclamped one reaches neither.
+    plain = len(points) - 3  # the segments of four points in a row, none repeated
+    assert len(program) == oracle.SEGMENTS * FINE + 1
+    assert len(textbook) == len(loose) == plain * FINE + 1
+    # Both clamped curves start at P0 and end on the last point; the unclamped one reaches
+    # neither.
     for curve in (program, textbook):
         assert curve[0] == pytest.approx(points[0], abs=1e-5)
-        assert curve[-1] == pytest.approx(points[3], abs=1e-5)
+        assert curve[-1] == pytest.approx(points[-1], abs=1e-5)
     assert loose[0] != pytest.approx(points[0], abs=0.5)
     # The switch draws the chosen one thick; the figure names it. The slider, its point and the
     # weights are this program's curve's: they wait while another is chosen, and say why.
@@ -277,9 +300,8 @@ def test_the_three_clampings_agree_at_the_ends_only_where_they_should(page):
             assert text.startswith("u = 2.40: segment 3 at t = 0.40. The point is ")
 
 
-# The part of the x-y plane the point figure shows, in world units, and the grey it shades the
-# convex hull in: the oracle of where each of its pixels lies.
-VIEW = {"left": -12, "right": 12, "bottom": -1.5, "top": 11.5}
+# The grey the point figure shades the convex hull in: with VIEW, the oracle of where each of
+# its pixels lies.
 HULL_GREY = 236
 
 # Each of the canvas's buffer pixels on a grid whose 7 by 7 block is all one of: clear (0), the
@@ -322,7 +344,7 @@ def check_hull_round_the_moved_points(page):
     focus_point(page, 2)
     page.actions(key_actions(*[SHIFT + ARROW["right"]] * 5, *[ARROW["down"]] * 2))
     moved = [p[:2] for p in points_of(drawn(page))]
-    assert moved[2] == (5, -1)
+    assert moved[2] == (oracle.POINTS[2][0] + 20 * STEP, oracle.POINTS[2][1] - 2 * STEP)
     shipped = [p[:2] for p in oracle.POINTS]
     shaded = page.run(SHADED_PIXELS)
     scale = min(shaded["width"] / (VIEW["right"] - VIEW["left"]),
@@ -338,9 +360,12 @@ def check_hull_round_the_moved_points(page):
         lost += inside_hull(world, shipped) and not inside
     # Enough pixels seen where the two hulls differ, both ways, for a hull round the wrong
     # points to show.
-    assert gained > 50 and lost > 50, (gained, lost)
+    assert gained > 50 and lost > 50, (gained, lost, PINNED)
 
 
+# The move takes P2 out of the shipped points' hull, and leaves part of it: another table's
+# hull may hold both places.
+@pytest.mark.shipped_curve
 def test_the_hull_is_shaded_round_the_moved_points(page):
     check_hull_round_the_moved_points(page)
 
@@ -381,8 +406,9 @@ def test_a_point_pushed_past_the_figure_stops_at_its_edge(page, kind):
 # (what the script says, what the fault makes it say, the check).
 PLANTS = {
     "hull round the shipped points": (
-        "shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [coordinate(k, 0), coordinate(k, 1), 0]));",
-        "shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [module._controlPointCoordinate(k, 0),"
+        "shadeHull(canvas, pointIndices().flatMap((k) => [coordinate(k, 0), coordinate(k, 1),"
+        " 0]));",
+        "shadeHull(canvas, pointIndices().flatMap((k) => [module._controlPointCoordinate(k, 0),"
         " module._controlPointCoordinate(k, 1), 0]));",
         check_hull_round_the_moved_points),
     "dragged point let out of the figure": (
@@ -560,8 +586,9 @@ def test_the_checked_module_at_its_highest_level_and_past_it(browser, site, tmp_
                   lambda: browser.run("return window.checked;"), seconds=30)
     assert "error" not in result, result
     top = result["top"]
-    assert result["counts"] == [[5 * top + 1, top + 1, top + 1], [0, 0, 0], [0, 0, 0],
-                                [0, 0, 0]]
+    plain = len(oracle.POINTS) - 3
+    assert result["counts"] == [[oracle.SEGMENTS * top + 1, plain * top + 1, plain * top + 1],
+                                [0, 0, 0], [0, 0, 0], [0, 0, 0]]
     # And the level slider at its end, through the page.
     browser.run("const s = document.getElementById('level-l'); s.value = s.max;"
                 "s.dispatchEvent(new Event('input')); return 1;")

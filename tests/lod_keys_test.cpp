@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "bspline_sampler.h"
 #include "control_points.h"
 #include "feedback.h"
 #include "in_process_window.h"
 #include "lod_keys.h"
+#include "projection_oracle.h"
 #include "saved_level_of_detail.h"
 #include "viewer_window.h"
 
@@ -23,6 +25,11 @@ constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
 class LodKeys : public testing::Test {
  protected:
   void SetUp() override {
+    // What is counted below is what feedback mode reports, which leaves out what is clipped.
+    const std::string outside = controlPointsOutsideWindow(windowWidth, windowHeight);
+    ASSERT_TRUE(outside.empty()) << "a control point lies outside the window, where OpenGL "
+                                    "clips it and the vertex counts cannot match: "
+                                 << outside;
     openViewerWindow();
     settleEvents();
   }
@@ -118,7 +125,7 @@ TEST_F(LodKeys, EveryKeyPressIsFollowedByExactlyOneRedraw) {
     const std::vector<std::size_t> curves = runLoopOnce();
     ASSERT_EQ(framesJustDrawn, 1) << "key " << key;
     ASSERT_EQ(curves.size(), 1u) << "key " << key;
-    EXPECT_EQ(curves[0], 5u * levelOfDetail + 1) << "key " << key;
+    EXPECT_EQ(curves[0], curveVertexCount(levelOfDetail)) << "key " << key;
     // Nothing more is pending: the loop's next turn draws nothing.
     runLoopOnce();
     EXPECT_EQ(framesJustDrawn, 0) << "key " << key;
@@ -129,13 +136,13 @@ TEST_F(LodKeys, EveryKeyPressIsFollowedByExactlyOneRedraw) {
 TEST_F(LodKeys, NextFrameShowsTheNewLevel) {
   levelOfDetail = 20;
   onKeyboard('+', 0, 0);
-  EXPECT_EQ(runLoopOnce(), std::vector<std::size_t>{106});  // 5 x 21 + 1
+  EXPECT_EQ(runLoopOnce(), std::vector<std::size_t>{curveVertexCount(21)});
 
   for (int i = 0; i < 30; ++i) {
     onKeyboard('-', 0, 0);
   }
   // Presses made before a frame merge into one redraw, drawn at the level they leave.
-  EXPECT_EQ(runLoopOnce(), std::vector<std::size_t>{11});
+  EXPECT_EQ(runLoopOnce(), std::vector<std::size_t>{curveVertexCount(2)});
   EXPECT_EQ(framesJustDrawn, 1);
 }
 

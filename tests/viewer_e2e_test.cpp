@@ -16,7 +16,7 @@ using std::chrono::seconds;
 // Every control point that the frame's projection puts inside the window is green there.
 void expectControlPointsGreen(const FrameImage& frame) {
   int inside = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < controlPointCount; ++i) {
     const glm::vec2 p = projectToScreen(controlPoints[i], frame.width, frame.height);
     if (p.x < 1 || p.y < 1 || p.x > static_cast<float>(frame.width - 2) ||
         p.y > static_cast<float>(frame.height - 2)) {
@@ -57,9 +57,9 @@ TEST_F(RunningViewer, ShowsPolygonCurveAndPointsOnBlack) {
   EXPECT_TRUE(isBlack(frame.at(639, 479)));
   EXPECT_GT(countPixels(frame, isBlack), 0.97 * 640 * 480);
   EXPECT_GT(countPixels(frame, isPurple), 100);
-  // The whole start-up curve is there: every chord of the 101-vertex strip shows green.
+  // The whole start-up curve is there: every chord of the strip shows green.
   const std::vector<glm::vec2> curve = curveOnScreen(20, 640, 480);
-  EXPECT_EQ(greenChordMiddles(frame, curve), 100);
+  EXPECT_EQ(greenChordMiddles(frame, curve), static_cast<int>(curve.size()) - 1);
   expectControlPointsGreen(frame);
 }
 
@@ -103,20 +103,22 @@ TEST_F(RunningViewer, PlusMakesTheCurveFiner) {
   ASSERT_TRUE(typeAndWaitForRedraw(XK_plus));
   const FrameImage finer = settledFrame();
   EXPECT_NE(finer, startFrame);
-  EXPECT_EQ(greenChordMiddles(finer, curveOnScreen(21, 640, 480)), 105);
+  const std::vector<glm::vec2> curve = curveOnScreen(21, 640, 480);
+  EXPECT_EQ(greenChordMiddles(finer, curve), static_cast<int>(curve.size()) - 1);
 }
 
 TEST_F(RunningViewer, MinusStopsAtTheCoarsestCurve) {
-  // The 11-vertex curve at the floor cuts corners that the start-up curve rounds: its chord
-  // middles are mostly off the start-up curve.
+  // The curve at the floor cuts corners that the start-up curve rounds: its chord middles are
+  // mostly off the start-up curve (fewer than four in five on it).
   const std::vector<glm::vec2> coarse = curveOnScreen(2, 640, 480);
-  EXPECT_LT(greenChordMiddles(startFrame, coarse), 8);
+  const int chords = static_cast<int>(coarse.size()) - 1;
+  EXPECT_LT(greenChordMiddles(startFrame, coarse), chords * 4 / 5);
 
   for (int i = 0; i < 18; ++i) {
     ASSERT_TRUE(typeAndWaitForRedraw(XK_minus)) << "press " << i + 1;
   }
   const FrameImage atFloor = settledFrame();
-  EXPECT_EQ(greenChordMiddles(atFloor, coarse), 10);
+  EXPECT_EQ(greenChordMiddles(atFloor, coarse), chords);
   expectControlPointsGreen(atFloor);
 
   for (int i = 0; i < 5; ++i) {

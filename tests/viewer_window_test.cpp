@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bspline_sampler.h"
 #include "control_points.h"
 #include "curve_on_screen.h"
 #include "feedback.h"
@@ -112,6 +113,15 @@ TEST_F(ViewerWindow, ManyResizesAndFramesDoNotDriftTheView) {
 // What OpenGL received for one frame, checked against positions projected independently.
 class Frame : public ViewerWindow {
  protected:
+  void SetUp() override {
+    // Feedback mode and the pixels both leave out what is clipped.
+    const std::string outside = controlPointsOutsideWindow(windowWidth, windowHeight);
+    ASSERT_TRUE(outside.empty()) << "a control point lies outside the window, where OpenGL "
+                                    "clips it and the frame cannot be checked whole: "
+                                 << outside;
+    ViewerWindow::SetUp();
+  }
+
   static void expectAt(const FeedbackVertex& v, const Point3& p, const char* what, std::size_t i) {
     const glm::vec3 w = projectToWindow(p, windowWidth, windowHeight);
     EXPECT_NEAR(v.x, w.x, 0.01f) << what << " " << i;
@@ -130,8 +140,8 @@ TEST_F(Frame, DrawsPolygonThenCurveThenPointsWhereTheyProject) {
 
   const FeedbackPrimitive& polygon = frame[0];
   EXPECT_EQ(polygon.mode, GLenum(GL_LINE_STRIP));
-  ASSERT_EQ(polygon.vertices.size(), 4u);  // three segments
-  for (std::size_t i = 0; i < 4; ++i) {
+  ASSERT_EQ(polygon.vertices.size(), controlPointCount);
+  for (std::size_t i = 0; i < controlPointCount; ++i) {
     expectAt(polygon.vertices[i], controlPoints[i], "polygon vertex", i);
     expectColour(polygon.vertices[i], 0.3f, 0.0f, 0.5f, "polygon");
   }
@@ -139,18 +149,18 @@ TEST_F(Frame, DrawsPolygonThenCurveThenPointsWhereTheyProject) {
   const FeedbackPrimitive& curve = frame[1];
   EXPECT_EQ(curve.mode, GLenum(GL_LINE_STRIP));
   const std::vector<Point3> expected = sampledCurve(20);
-  ASSERT_EQ(curve.vertices.size(), 101u);  // 100 segments at the start-up level
+  ASSERT_EQ(curve.vertices.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     expectAt(curve.vertices[i], expected[i], "curve vertex", i);
     expectColour(curve.vertices[i], 0.0f, 1.0f, 0.0f, "curve");
   }
   expectAt(curve.vertices.front(), controlPoints[0], "curve start", 0);
-  expectAt(curve.vertices.back(), controlPoints[3], "curve end", 100);
+  expectAt(curve.vertices.back(), controlPoints.back(), "curve end", expected.size() - 1);
 
   const FeedbackPrimitive& points = frame[2];
   EXPECT_EQ(points.mode, GLenum(GL_POINTS));
-  ASSERT_EQ(points.vertices.size(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) {
+  ASSERT_EQ(points.vertices.size(), controlPointCount);
+  for (std::size_t i = 0; i < controlPointCount; ++i) {
     expectAt(points.vertices[i], controlPoints[i], "point", i);
     expectColour(points.vertices[i], 0.0f, 1.0f, 0.0f, "point");
   }
@@ -161,8 +171,8 @@ TEST_F(Frame, CurveFollowsTheLevelOfDetail) {
     levelOfDetail = level;
     const std::vector<FeedbackPrimitive> frame = captureFeedback(onDisplay);
     ASSERT_EQ(frame.size(), 3u);
-    EXPECT_EQ(frame[1].vertices.size(), 5u * level + 1u) << "level " << level;
-    expectAt(frame[1].vertices.back(), controlPoints[3], "curve end at level", level);
+    EXPECT_EQ(frame[1].vertices.size(), curveVertexCount(level)) << "level " << level;
+    expectAt(frame[1].vertices.back(), controlPoints.back(), "curve end at level", level);
   }
 }
 
@@ -192,9 +202,10 @@ TEST_F(FramePixels, BackgroundIsBlack) {
 }
 
 TEST_F(FramePixels, CurveAndPointsAreGreenWhereTheyProject) {
-  // Every one of the 100 chords of the start-up curve shows green at its middle.
-  EXPECT_EQ(greenChordMiddles(image, curveOnScreen(20, windowWidth, windowHeight)), 100);
-  for (std::size_t i = 0; i < 4; ++i) {
+  // Every chord of the start-up curve shows green at its middle.
+  EXPECT_EQ(greenChordMiddles(image, curveOnScreen(20, windowWidth, windowHeight)),
+            static_cast<int>(curveVertexCount(20) - 1));
+  for (std::size_t i = 0; i < controlPointCount; ++i) {
     const glm::vec2 p = projectToScreen(controlPoints[i], windowWidth, windowHeight);
     EXPECT_TRUE(hasPixelNear(image, p.x, p.y, 1, isGreen)) << "control point " << i;
   }
@@ -214,7 +225,7 @@ TEST_F(FramePixels, PolygonIsPurpleWhereTheCurveDoesNotCoverIt) {
                        [&](const glm::vec2& c) { return glm::distance(c, q) < 6.0f; });
   };
   int checked = 0;
-  for (std::size_t e = 0; e < 3; ++e) {
+  for (std::size_t e = 0; e + 1 < controlPointCount; ++e) {
     const glm::vec2 a = projectToScreen(controlPoints[e], windowWidth, windowHeight);
     const glm::vec2 b = projectToScreen(controlPoints[e + 1], windowWidth, windowHeight);
     for (int tenth = 1; tenth < 10; ++tenth) {

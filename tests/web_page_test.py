@@ -22,6 +22,7 @@ import time
 import urllib.request
 
 import pytest
+from bspline_oracle import POINTS, VERTICES
 from browser import (CANVAS_FRAME, Page, check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
                      check_a_missing_file_is_named, check_the_frames_at_levels_20_21_and_2,
@@ -32,7 +33,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 TITLE = "Clamped B-Spline Curve: +/- to Change Level of Detail"
-FRAME_AT_20 = [(3, 4), (3, 101), (0, 4)]  # polygon, curve, points: the whole frame, in order
+# Polygon, curve, points: the whole frame, in order (3 a line strip, 0 points).
+FRAME_AT_20 = [(3, len(POINTS)), (3, VERTICES[20]), (0, len(POINTS))]
 
 
 @pytest.fixture
@@ -80,26 +82,27 @@ def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_deskt
 @pytest.mark.floor
 def test_keypad_keys_and_the_floor(page):
     page.press(Keys.ADD)
-    assert page.curve_vertices() == 106
+    assert page.curve_vertices() == VERTICES[21]
     page.press(Keys.SUBTRACT, Keys.SUBTRACT)
-    assert page.curve_vertices() == 96
+    assert page.curve_vertices() == VERTICES[19]
     page.press(*[Keys.SUBTRACT] * 17)
-    assert page.curve_vertices() == 11
+    assert page.curve_vertices() == VERTICES[2]
     page.press("-", Keys.SUBTRACT)
-    assert page.curve_vertices() == 11
+    assert page.curve_vertices() == VERTICES[2]
     page.press("+")
-    assert page.curve_vertices() == 16
+    assert page.curve_vertices() == VERTICES[3]
 
 
 @pytest.mark.layouts
 @pytest.mark.parametrize("key, code, key_code, shift, vertices", [
-    pytest.param("+", "Equal", 187, True, 106, id="'+' with Shift, US layout"),
-    pytest.param("+", "BracketRight", 187, False, 106, id="'+' without Shift, German layout"),
-    pytest.param("-", "Minus", 189, False, 96, id="'-', as Chromium codes it"),
-    pytest.param("-", "Minus", 173, False, 96, id="'-', as Firefox codes it"),
-    pytest.param("+", "NumpadAdd", 107, False, 106, id="keypad '+'"),
-    pytest.param("-", "NumpadSubtract", 109, False, 96, id="keypad '-'"),
-    pytest.param("=", "Equal", 187, False, 101, id="'=' on the '+' key"),
+    pytest.param("+", "Equal", 187, True, VERTICES[21], id="'+' with Shift, US layout"),
+    pytest.param("+", "BracketRight", 187, False, VERTICES[21],
+                 id="'+' without Shift, German layout"),
+    pytest.param("-", "Minus", 189, False, VERTICES[19], id="'-', as Chromium codes it"),
+    pytest.param("-", "Minus", 173, False, VERTICES[19], id="'-', as Firefox codes it"),
+    pytest.param("+", "NumpadAdd", 107, False, VERTICES[21], id="keypad '+'"),
+    pytest.param("-", "NumpadSubtract", 109, False, VERTICES[19], id="keypad '-'"),
+    pytest.param("=", "Equal", 187, False, VERTICES[20], id="'=' on the '+' key"),
 ])
 def test_keys_count_by_the_character_typed(page, key, code, key_code, shift, vertices):
     page.press_raw(key, code, key_code, shift)
@@ -121,17 +124,17 @@ def test_other_keys_redraw_the_same_frame(page, key, tmp_path):
 @pytest.mark.status
 @pytest.mark.floor
 def test_status_says_the_level_after_keys_and_buttons_down_to_the_floor(page):
-    assert page.status() == "Level 20: 101 vertices"
+    assert page.status() == f"Level 20: {VERTICES[20]} vertices"
     # (what, how, status after it)
     steps = [
-        ("'+'", lambda: page.press("+"), "Level 21: 106 vertices"),
-        ("the '-' button", lambda: page.click("fewer"), "Level 20: 101 vertices"),
-        ("17 times '-'", lambda: page.press(*["-"] * 17), "Level 3: 16 vertices"),
+        ("'+'", lambda: page.press("+"), f"Level 21: {VERTICES[21]} vertices"),
+        ("the '-' button", lambda: page.click("fewer"), f"Level 20: {VERTICES[20]} vertices"),
+        ("17 times '-'", lambda: page.press(*["-"] * 17), f"Level 3: {VERTICES[3]} vertices"),
         ("'-' to the floor", lambda: page.press("-"),
-         "Level 2: 11 vertices, the fewest ('-' goes no lower)"),
+         f"Level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)"),
         ("the '-' button at the floor", lambda: page.click("fewer"),
-         "Still level 2: 11 vertices, the fewest ('-' goes no lower)"),
-        ("the '+' button", lambda: page.click("more"), "Level 3: 16 vertices"),
+         f"Still level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)"),
+        ("the '+' button", lambda: page.click("more"), f"Level 3: {VERTICES[3]} vertices"),
     ]
     for what, step, status in steps:
         step()
@@ -146,11 +149,11 @@ def test_status_says_the_level_after_keys_and_buttons_down_to_the_floor(page):
 def test_each_minus_at_the_floor_changes_the_status_so_that_it_is_read_out(page):
     page.press(*["-"] * 18)
     said = [page.script("return document.getElementById('status').textContent;")]
-    assert said[0] == "Level 2: 11 vertices, the fewest ('-' goes no lower)"
+    assert said[0] == f"Level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)"
     for _ in range(3):
         page.press("-")
         said.append(page.script("return document.getElementById('status').textContent;"))
-        assert said[-1].startswith("Still level 2: 11 vertices, the fewest"), said
+        assert said[-1].startswith(f"Still level 2: {VERTICES[2]} vertices, the fewest"), said
         assert said[-1] != said[-2], "the same text is not read out again"
 
 
@@ -168,21 +171,21 @@ def test_plus_and_minus_with_ctrl_alt_or_meta_are_left_to_the_browser(page, held
             "type": event, "key": key, "code": code, "windowsVirtualKeyCode": key_code,
             "modifiers": modifiers})
     page.press("x")  # a key the program redraws for: the one before it has been handled
-    assert page.status() == "Level 20: 101 vertices"
-    assert page.curve_vertices() == 101
+    assert page.status() == f"Level 20: {VERTICES[20]} vertices"
+    assert page.curve_vertices() == VERTICES[20]
     assert page.script("return window.blocked;") == []
 
 
 @pytest.mark.buttons
 def test_buttons_do_what_the_keys_do_and_keep_the_focus(page):
     page.click("more")
-    assert page.curve_vertices() == 106
+    assert page.curve_vertices() == VERTICES[21]
     page.click("fewer")
     page.click("fewer")
-    assert page.curve_vertices() == 96
+    assert page.curve_vertices() == VERTICES[19]
     assert page.focused() == "fewer"
     page.press("+")  # the keys work with the focus on a button too
-    assert page.curve_vertices() == 101
+    assert page.curve_vertices() == VERTICES[20]
 
 
 @pytest.mark.buttons
@@ -214,14 +217,14 @@ def test_tab_and_shift_tab_move_through_every_control_and_the_link(page):
 def test_space_and_enter_press_a_focused_button_and_the_level_keys_work_anywhere(page):
     page.type(Keys.TAB)
     page.press(Keys.SPACE)
-    assert page.status() == "Level 21: 106 vertices"
+    assert page.status() == f"Level 21: {VERTICES[21]} vertices"
     page.type(Keys.TAB)
     page.press(Keys.ENTER)
-    assert page.status() == "Level 20: 101 vertices"
+    assert page.status() == f"Level 20: {VERTICES[20]} vertices"
     page.type(Keys.TAB, Keys.TAB)
     assert page.focused() == "a"
     page.press("-")
-    assert page.status() == "Level 19: 96 vertices"
+    assert page.status() == f"Level 19: {VERTICES[19]} vertices"
 
 
 @pytest.mark.keyboard_path
@@ -240,7 +243,7 @@ def test_full_screen_draws_at_the_screen_size_and_back(page):
     screen = page.script("return [innerWidth, innerHeight];")
     wait_until(lambda: page.script("return [canvas.width, canvas.height];") == screen,
                f"a drawing buffer of {screen}")
-    assert page.curve_vertices() == 101
+    assert page.curve_vertices() == VERTICES[20]
     page.script("document.exitFullscreen();")
     wait_until(lambda: page.script("return [canvas.width, canvas.height];") == [640, 480],
                "the drawing buffer back at 640 by 480")
@@ -457,7 +460,7 @@ def test_phone_screens_with_touch(chromium, viewer_url, width, height):
         check_fits(page, width, height)
         swipe_on_canvas(page)
         touch_button(page, "more")
-        assert page.status() == "Level 21: 106 vertices"
+        assert page.status() == f"Level 21: {VERTICES[21]} vertices"
         assert page.console() == []
     finally:
         chromium.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
@@ -549,7 +552,7 @@ def test_without_webgl_draws_the_frames_itself_within_a_pixel(launch_chromium, v
     assert page.draw_calls() == [[CANVAS_FRAME, 0]], "one frame, on a 2D canvas"
     check_the_frames_drawn_without_webgl(page, page.save_frame, near_desktop)
     page.click("more")  # the buttons too
-    assert page.status() == "Level 3: 16 vertices"
+    assert page.status() == f"Level 3: {VERTICES[3]} vertices"
     assert page.focused() == "more"
     assert [m for m in page.console() if "favicon" not in m] == []
 
@@ -617,7 +620,7 @@ def test_opened_as_a_file_draws_the_linux_frame(chromium, viewer_file_url, match
     assert page.last_frame() == FRAME_AT_20
     matches_desktop(page.save_frame, 20)
     page.press("+")
-    assert page.status() == "Level 21: 106 vertices"
+    assert page.status() == f"Level 21: {VERTICES[21]} vertices"
 
 
 @pytest.fixture
@@ -634,14 +637,16 @@ def test_in_firefox_draws_the_linux_frame(in_firefox, matches_desktop):
 @pytest.mark.keys
 @pytest.mark.floor
 def test_in_firefox_keys_from_the_main_keyboard_and_the_keypad(in_firefox):
-    steps = [("+", 106), ("-", 101), ("-", 96), (Keys.ADD, 101), (Keys.SUBTRACT, 96),
-             ("=", 96), ("x", 96)]
+    steps = [("+", VERTICES[21]), ("-", VERTICES[20]), ("-", VERTICES[19]),
+             (Keys.ADD, VERTICES[20]), (Keys.SUBTRACT, VERTICES[19]), ("=", VERTICES[19]),
+             ("x", VERTICES[19])]
     for key, vertices in steps:
         assert in_firefox.press(key) == vertices, f"after {key!r}"
     for _ in range(20):
         in_firefox.press("-")
-    assert in_firefox.press(Keys.SUBTRACT) == 11
-    assert in_firefox.status() == "Still level 2: 11 vertices, the fewest ('-' goes no lower)"
+    assert in_firefox.press(Keys.SUBTRACT) == VERTICES[2]
+    assert in_firefox.status() == \
+        f"Still level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)"
 
 
 @pytest.mark.keyboard_path
@@ -676,7 +681,7 @@ def test_in_firefox_opened_as_a_file_draws_the_linux_frame(firefox, viewer_file_
                                                           matches_desktop):
     firefox.open(viewer_file_url)
     matches_desktop(firefox.save_canvas, 20)
-    assert firefox.press("+") == 106
+    assert firefox.press("+") == VERTICES[21]
 
 
 @pytest.mark.no_webgl

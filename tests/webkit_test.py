@@ -18,6 +18,7 @@ Run by scripts/test_web.sh with pytest; the fixtures are in conftest.py."""
 import subprocess
 
 import bspline_oracle as oracle
+from bspline_oracle import VERTICES
 import pytest
 from browser import (check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
@@ -28,7 +29,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
 
-FLOOR = "Level 2: 11 vertices, the fewest ('-' goes no lower)"
+FLOOR = f"Level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)"
 
 
 @pytest.fixture
@@ -46,10 +47,9 @@ def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_deskt
 @pytest.mark.floor
 def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):
     # (key, curve vertices after it, status after it)
-    steps = [("+", 106, "Level 21: 106 vertices"), ("-", 101, "Level 20: 101 vertices"),
-             (Keys.ADD, 106, "Level 21: 106 vertices"),
-             (Keys.SUBTRACT, 101, "Level 20: 101 vertices"), ("=", 101, "Level 20: 101 vertices"),
-             ("x", 101, "Level 20: 101 vertices")]
+    steps = [(key, VERTICES[level], f"Level {level}: {VERTICES[level]} vertices")
+             for key, level in [("+", 21), ("-", 20), (Keys.ADD, 21), (Keys.SUBTRACT, 20),
+                                ("=", 20), ("x", 20)]]
     for key, vertices, status in steps:
         page.press(key)
         assert (page.curve_vertices(), page.status()) == (vertices, status), f"after {key!r}"
@@ -63,10 +63,12 @@ def test_keys_from_the_main_keyboard_and_the_keypad_and_the_status(page):
 @pytest.mark.status
 def test_buttons_do_what_the_keys_do(page):
     page.click("more")
-    assert (page.curve_vertices(), page.status()) == (106, "Level 21: 106 vertices")
+    assert (page.curve_vertices(), page.status()) == \
+        (VERTICES[21], f"Level 21: {VERTICES[21]} vertices")
     page.click("fewer")
     page.click("fewer")
-    assert (page.curve_vertices(), page.status()) == (96, "Level 19: 96 vertices")
+    assert (page.curve_vertices(), page.status()) == \
+        (VERTICES[19], f"Level 19: {VERTICES[19]} vertices")
 
 
 @pytest.mark.buttons
@@ -90,7 +92,7 @@ def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches
     page = WebKitPage(webkit, viewer_file_url)
     matches_desktop(page.save_frame, 20)
     page.press("+")
-    assert page.status() == "Level 21: 106 vertices"
+    assert page.status() == f"Level 21: {VERTICES[21]} vertices"
 
 
 @pytest.mark.no_webgl

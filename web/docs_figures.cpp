@@ -17,48 +17,38 @@ namespace {
 // The live figures sample at most this level; each buffer holds that many vertices, counted by
 // the same curveVertexCount the sampler's own guarantee is stated in.
 constexpr std::uint32_t largestLevel = 100;
-constexpr std::size_t largestVertexCount = curveVertexCount(largestLevel);
+constexpr auto largestVertexCount = static_cast<std::size_t>(curveVertexCount(largestLevel));
 std::array<float, 3 * largestVertexCount> polyline{};
 std::array<float, 3 * largestVertexCount> figureCurve{};
 CurvePlace place{};
 
-// The point figure's own copy of the four points, which the reader moves; the viewer's stay
-// fixed.
-std::array<Point3, 4> figurePoints = controlPoints;
+// The point figure's own copy of the points, which the reader moves; the viewer's stay fixed.
+std::array<Point3, controlPointCount> figurePoints = controlPoints;
 
-// How the figure's curve reaches its ends: the program's repeated end points (five segments),
-// the textbook's repeated knots (one Bezier segment), or nothing repeated (one segment).
+// How the figure's curve reaches its ends: the program's repeated end points (one segment more
+// than there are points), the textbook's repeated knots (for four points one Bezier segment),
+// or nothing repeated (for four points one segment).
 enum Clamping { endPointsRepeated = 0, knotsRepeated = 1, nothingRepeated = 2 };
 
 int segmentsOf(int clamping) {
-  return clamping == endPointsRepeated ? 5 : 1;
-}
-
-// The textbook's clamped cubic over four points: the Bernstein weights (1-t)^3, 3t(1-t)^2,
-// 3t^2(1-t), t^3.
-Point3 bezierPoint(const std::array<Point3, 4>& p, float t) {
-  const float u = 1.0f - t;
-  const std::array<float, 4> w{u * u * u, 3.0f * t * u * u, 3.0f * t * t * u, t * t * t};
-  Point3 sum{0.0f, 0.0f, 0.0f};
-  for (std::size_t k = 0; k < 4; ++k) {
-    sum.x += w[k] * p[k].x;
-    sum.y += w[k] * p[k].y;
-    sum.z += w[k] * p[k].z;
-  }
-  return sum;
+  return clamping == endPointsRepeated ? curveSegments : plainSegments;
 }
 
 // The figure's curve point at parameter t of segment `segment` (0 based).
 Point3 figurePoint(int clamping, int segment, float t) {
   if (clamping == knotsRepeated) {
-    return bezierPoint(figurePoints, t);
+    return textbookClampedPoint(
+        figurePoints, (static_cast<float>(segment) + t) / static_cast<float>(plainSegments));
   }
   const auto& p = figurePoints;
   if (clamping == nothingRepeated) {
-    return segmentPoint(p[0], p[1], p[2], p[3], t);
+    // Segment s of these reads points s to s + 3, all in the table.
+    const auto first = static_cast<std::size_t>(segment);
+    return segmentPoint(p[first], p[first + 1], p[first + 2], p[first + 3], t);
   }
-  // As sampleClampedCurve: segment w reads indices w - 2 .. w + 1 through the clamped look-up.
-  const std::int32_t first = segment - 2;
+  // As sampleClampedCurve: segment w reads the indices from w + firstSegmentIndex on through the
+  // clamped look-up.
+  const std::int32_t first = segment + firstSegmentIndex;
   return segmentPoint(p[clampedIndex(first)], p[clampedIndex(first + 1)],
                       p[clampedIndex(first + 2)], p[clampedIndex(first + 3)], t);
 }
@@ -71,23 +61,24 @@ float coordinate(const Point3& p, int axis) {
 
 extern "C" {
 
-// Control point `index` (0 to 3), coordinate `axis` (0 x, 1 y, 2 z).
+// Control point `index` (0 to the last, clamped), coordinate `axis` (0 x, 1 y, 2 z).
 EMSCRIPTEN_KEEPALIVE float controlPointCoordinate(int index, int axis) {
-  return coordinate(controlPoints[static_cast<std::size_t>(index & 3)], axis);
+  return coordinate(controlPointAt(index), axis);
 }
 
-// Looks up the place at u (0 to 5) along the whole curve; the place* functions read it.
+// Looks up the place at u (0 to the number of segments) along the whole curve; the place*
+// functions read it.
 EMSCRIPTEN_KEEPALIVE void findPlace(float u) {
   place = curvePlace(u);
 }
-// Its segment, 1 to 5.
+// Its segment, 1 to the number of segments.
 EMSCRIPTEN_KEEPALIVE int placeSegment() {
   return place.segment + 1;
 }
 EMSCRIPTEN_KEEPALIVE float placeT() {
   return place.t;
 }
-// Which control point (0 to 3) the segment reads in slot k (0 A, 1 B, 2 C, 3 D).
+// Which control point (its index) the segment reads in slot k (0 A, 1 B, 2 C, 3 D).
 EMSCRIPTEN_KEEPALIVE int placePoint(int k) {
   return place.pointIndex[static_cast<std::size_t>(k & 3)];
 }
@@ -107,10 +98,10 @@ EMSCRIPTEN_KEEPALIVE float figurePlaceCoordinate(int axis) {
 
 // The figure's copy of the points: read, move, put back.
 EMSCRIPTEN_KEEPALIVE float figurePointCoordinate(int index, int axis) {
-  return coordinate(figurePoints[static_cast<std::size_t>(index & 3)], axis);
+  return coordinate(figurePoints[clampedIndex(index)], axis);
 }
 EMSCRIPTEN_KEEPALIVE void moveFigurePoint(int index, float x, float y) {
-  Point3& p = figurePoints[static_cast<std::size_t>(index & 3)];
+  Point3& p = figurePoints[clampedIndex(index)];
   p.x = x;
   p.y = y;
 }
@@ -139,8 +130,9 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t sampleFigure(std::uint32_t level, int clampin
       put(figurePoint(clamping, s, static_cast<float>(j) / static_cast<float>(level)));
     }
   }
-  // The program's curve closes on P3 itself, as sampleClampedCurve's does.
-  put(clamping == endPointsRepeated ? figurePoints[3] : figurePoint(clamping, segments - 1, 1.0f));
+  // The program's curve closes on the last point itself, as sampleClampedCurve's does.
+  put(clamping == endPointsRepeated ? figurePoints.back()
+                                    : figurePoint(clamping, segments - 1, 1.0f));
   return static_cast<std::uint32_t>(i / 3);
 }
 EMSCRIPTEN_KEEPALIVE const float* figureVertices() {
@@ -164,8 +156,9 @@ EMSCRIPTEN_KEEPALIVE const float* samplePolyline(std::uint32_t level) {
   }
   return polyline.data();
 }
-EMSCRIPTEN_KEEPALIVE std::uint32_t vertexCount(std::uint32_t level) {
-  return curveVertexCount(level);
+// As a double, which JavaScript reads as the plain number it is, past 2^32 too.
+EMSCRIPTEN_KEEPALIVE double vertexCount(std::uint32_t level) {
+  return static_cast<double>(curveVertexCount(level));
 }
 // The largest gap between the polyline at `level` and the curve, in world units.
 EMSCRIPTEN_KEEPALIVE double largestGap(std::uint32_t level) {

@@ -7,15 +7,29 @@
 "use strict";
 
 (function () {
-  const names = ["P0", "P1", "P2", "P3"];
+  // P0 to the last control point, and the curve's segments, as the module counts them.
+  let names = [];
+  let segmentCount = 0;
+  const pointIndices = () => names.map((_, k) => k);
   const slots = ["A", "B", "C", "D"];
   // The chords, the textbook's curve and the one with nothing repeated in the colours the
   // static pictures give them; moved segments pink, which no static picture uses.
   const colours = { polygon: "#7a7a7a", curve: "#1f9e3a", faint: "#a8d8b0", moved: "#cc79a7",
                     chords: "#0072b2", textbook: "#d55e00", plain: "#0072b2", point: "#000000",
                     weight: "#0072b2", hull: "#ececec" };
-  // The part of the x-y plane the figures show, in world units: the four points and a margin.
+  // The part of the x-y plane the figures show, in world units: the points and a margin; this
+  // box, widened to the points wherever they reach past it (fitView).
   const view = { left: -12, right: 12, bottom: -1.5, top: 11.5 };
+
+  function fitView(module) {
+    for (let k = 0; k < names.length; ++k) {
+      const x = module._controlPointCoordinate(k, 0), y = module._controlPointCoordinate(k, 1);
+      view.left = Math.min(view.left, x - 2);
+      view.right = Math.max(view.right, x + 2);
+      view.bottom = Math.min(view.bottom, y - 1.5);
+      view.top = Math.max(view.top, y + 1.5);
+    }
+  }
 
   function showProblem(message) {
     for (const figure of document.querySelectorAll(".live")) figure.hidden = true;
@@ -137,7 +151,7 @@
     c.fillText(text, px + dx, py + dy);
   }
 
-  // The convex hull of the points in the x-y plane (gift wrapping; four points at most), shaded:
+  // The convex hull of the points in the x-y plane (gift wrapping; a handful of points), shaded:
   // the curve, a weighted average of them everywhere, never leaves it.
   function shadeHull(canvas, xyz) {
     const points = [];
@@ -166,8 +180,8 @@
 
   function controlPolygon(module, canvas, coordinate) {
     const points = [];
-    for (let k = 0; k < 4; ++k) points.push(coordinate(k, 0), coordinate(k, 1), 0);
-    strokePolyline(canvas, points, 0, 3, colours.polygon, 1.5, [6, 4]);
+    for (let k = 0; k < names.length; ++k) points.push(coordinate(k, 0), coordinate(k, 1), 0);
+    strokePolyline(canvas, points, 0, names.length - 1, colours.polygon, 1.5, [6, 4]);
     return points;
   }
 
@@ -190,17 +204,17 @@
     const element = document.getElementById("point-canvas");
     const text = document.getElementById("point-text");
     const moved = document.getElementById("point-moved");
-    const handles = [0, 1, 2, 3].map((k) => document.getElementById("point-handle-" + k));
+    const handles = pointIndices().map((k) => document.getElementById("point-handle-" + k));
     const switches = [...document.querySelectorAll("input[name=point-clamping]")];
     const weights = document.querySelector("#live-point .weights");
     const fixed = polylineOf(module, fine);
     const coordinate = (k, axis) => module._figurePointCoordinate(k, axis);
     let canvas = null;
 
-    // Which of this curve's five segments no longer lie where the viewer's do.
+    // Which of this curve's segments no longer lie where the viewer's do.
     function changedSegments(curve) {
       const changed = [];
-      for (let s = 0; s < 5; ++s) {
+      for (let s = 0; s < segmentCount; ++s) {
         for (let i = 3 * s * fine; i < 3 * ((s + 1) * fine + 1); ++i) {
           if (curve[i] !== fixed[i]) { changed.push(s + 1); break; }
         }
@@ -219,7 +233,7 @@
       const curve = curves[0];
       const changed = changedSegments(curve);
       canvas.clear();
-      shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [coordinate(k, 0), coordinate(k, 1), 0]));
+      shadeHull(canvas, pointIndices().flatMap((k) => [coordinate(k, 0), coordinate(k, 1), 0]));
       const polygon = controlPolygon(module, canvas, coordinate);
       // The other two clampings thin, in their own dashes, over the same points.
       for (let c = 0; c < 3; ++c) {
@@ -229,7 +243,7 @@
         }
       }
       if (clamping === 0) {
-        for (let s = 1; s <= 5; ++s) {
+        for (let s = 1; s <= segmentCount; ++s) {
           const first = (s - 1) * fine, last = s * fine;
           if (changed.includes(s)) {
             strokePolyline(canvas, fixed, first, last, colours.faint, 2, [3, 3]);
@@ -240,7 +254,8 @@
         }
         strokePolyline(canvas, curve, (segment - 1) * fine, segment * fine, colours.curve, 4);
       } else {
-        strokePolyline(canvas, curves[clamping], 0, fine, clampingColours[clamping], 4,
+        strokePolyline(canvas, curves[clamping], 0, curves[clamping].length / 3 - 1,
+                       clampingColours[clamping], 4,
                        clampingStyles[clamping]);
       }
       let sum = 0, shownSum = 0;
@@ -257,7 +272,7 @@
         cell.dataset.value = String(weight);
         row.querySelector(".bar").style.width = (100 * weight).toFixed(1) + "%";
       }
-      for (let k = 0; k < 4; ++k) {
+      for (let k = 0; k < names.length; ++k) {
         disc(canvas, polygon[3 * k], polygon[3 * k + 1], 4, colours.polygon, true);
         label(canvas, polygon[3 * k], polygon[3 * k + 1], names[k], 8, -8);
         const [x, y] = canvas.at(polygon[3 * k], polygon[3 * k + 1]);
@@ -269,9 +284,9 @@
       }
       if (clamping === 0) {
         // Each point the segment reads, as large as its total weight there.
-        const total = [0, 0, 0, 0];
+        const total = names.map(() => 0);
         for (let k = 0; k < 4; ++k) total[module._placePoint(k)] += module._placeWeight(k);
-        for (let k = 0; k < 4; ++k) {
+        for (let k = 0; k < names.length; ++k) {
           if (total[k] > 0) {
             // As wide as 1.25 world units at the full weight, whatever the screen.
             disc(canvas, polygon[3 * k], polygon[3 * k + 1],
@@ -307,7 +322,7 @@
       // What the tests read: what was drawn, from the module's own numbers.
       element.drawn = {
         curves: curves.map((c) => Array.from(c)), changed: changed, point: point,
-        points: [0, 1, 2, 3].flatMap((k) => [0, 1, 2].map((axis) => coordinate(k, axis))),
+        points: pointIndices().flatMap((k) => [0, 1, 2].map((axis) => coordinate(k, axis))),
       };
     }
 
@@ -367,7 +382,7 @@
       const count = module._vertexCount(level), gap = module._largestGap(level);
       canvas.clear();
       controlPolygon(module, canvas, (k, axis) => module._controlPointCoordinate(k, axis));
-      strokePolyline(canvas, curve, 0, 5 * fine, colours.faint, 5);
+      strokePolyline(canvas, curve, 0, segmentCount * fine, colours.faint, 5);
       strokePolyline(canvas, pieces, 0, count - 1, colours.chords, 1.5);
       for (let i = 0; i < count; ++i) {
         disc(canvas, pieces[3 * i], pieces[3 * i + 1], 2.5, colours.chords, true);
@@ -399,6 +414,10 @@
     DocsFigures().then((module) => {
       for (const figure of document.querySelectorAll(".live")) figure.hidden = false;
       for (const status of document.querySelectorAll(".live-status")) status.textContent = "";
+      // The program's curve has one segment more than there are points.
+      segmentCount = module._figureSegments(0);
+      names = Array.from({ length: segmentCount - 1 }, (_, k) => "P" + k);
+      fitView(module);
       setUpPoint(module);
       setUpLevel(module);
     }).catch((error) => showProblem(

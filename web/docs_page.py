@@ -8,7 +8,9 @@ keeps inside <noscript>.
 Every picture gets its width and height (so the page does not jump as they arrive), a link to
 itself at full size, and, after the first, loading="lazy"; where figures.sh made a narrow version
 beside it (NAME-narrow.webp), phones are given that one.
-Usage: docs_page.py INPUT.md OUTPUT.html"""
+The live figures' handles and ranges follow the curve's counts, as curve_data facts printed them
+(docs/figures/data/facts.txt, which scripts/figures.sh remakes).
+Usage: docs_page.py INPUT.md OUTPUT.html FACTS"""
 import html
 import os
 import re
@@ -17,7 +19,11 @@ import sys
 
 import markdown
 
-source, target = sys.argv[1:3]
+source, target, facts = sys.argv[1:4]
+with open(facts, encoding="utf-8") as f:
+    counts = {row[0]: int(row[1]) for row in (line.split() for line in f)
+              if len(row) == 2 and row[0] in ("points", "segments")}
+points, segments = counts["points"], counts["segments"]
 with open(source, encoding="utf-8") as f:
     text = f.read()
 title = next((line.lstrip("# ").strip() for line in text.splitlines() if line.startswith("#")),
@@ -38,7 +44,7 @@ LIVE = {
 <canvas id="point-canvas" width="640" height="350" role="img"
   aria-label="The curve and the point at the slider's place"></canvas>
 """ + "".join(f'<button type="button" class="handle" id="point-handle-{k}">P{k}</button>'
-              for k in range(4)) + """
+              for k in range(points)) + """
 </div>
 <p id="point-moved" class="moved" aria-live="polite"></p>
 <fieldset class="clamping"><legend>How the curve reaches its ends</legend>
@@ -50,8 +56,9 @@ orange, dashed)</label>
 (blue, dash-dot)</label>
 </fieldset>
 <button type="button" id="point-reset">Put the points back</button>
-<label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to 5 (P3)</label>
-<input type="range" id="point-u" min="0" max="5" step="0.01" value="2.4"
+<label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to """ + \
+    f"{segments} (P{points - 1})" + """</label>
+<input type="range" id="point-u" min="0" max=""" + f'"{segments}"' + """ step="0.01" value="2.4"
   aria-describedby="point-text">
 <p id="point-text"></p>
 <table class="weights">

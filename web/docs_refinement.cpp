@@ -82,9 +82,13 @@ EMSCRIPTEN_KEEPALIVE int frameWidth() {
 EMSCRIPTEN_KEEPALIVE int frameHeight() {
   return windowHeight;
 }
-// Control point `index` (0 to 3) in the window: `axis` 0 across, 1 down.
+// How many control points the frame shows: the table's.
+EMSCRIPTEN_KEEPALIVE int framePointCount() {
+  return static_cast<int>(controlPointCount);
+}
+// Control point `index` (0 to the last, clamped) in the window: `axis` 0 across, 1 down.
 EMSCRIPTEN_KEEPALIVE float framePoint(int index, int axis) {
-  const auto place = windowPlace(controlPoints[static_cast<std::size_t>(index & 3)]);
+  const auto place = windowPlace(controlPointAt(index));
   return static_cast<float>(place[static_cast<std::size_t>(axis & 1)]);
 }
 // The curve's vertices at `level` (2 to 100) in the window, as x, y pairs, in the order the

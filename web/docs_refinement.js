@@ -4,7 +4,7 @@
 // on its own unless the reader asks for less motion; a button pauses and plays it, two more
 // show the previous and the next frame. Drawn as the docs' labelled frames are: the empty part of the
 // window cropped away, the polygon's purple brightened, each vertex ringed (crowded ones share a
-// ring, with their count), P0 to P3 named, the level and the key pressed written below.
+// ring, with their count), each control point named, the level and the key pressed written below.
 "use strict";
 
 (function () {
@@ -38,7 +38,8 @@
   function setUp(module) {
     const start = module._startLevel(), floor = module._floorLevel();
     const width = module._frameWidth(), height = module._frameHeight();
-    const points = [0, 1, 2, 3].map((k) => [module._framePoint(k, 0), module._framePoint(k, 1)]);
+    const points = Array.from({ length: module._framePointCount() },
+                              (_, k) => [module._framePoint(k, 0), module._framePoint(k, 1)]);
     // The part of the window shown: the control points' box and the margin, within the window.
     const xs = points.map((p) => p[0]), ys = points.map((p) => p[1]);
     const crop = { left: Math.max(0, Math.min(...xs) - margin),

@@ -15,8 +15,10 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t currentLevelOfDetail() {
   return levelOfDetail;
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t currentCurveVertexCount() {
-  return curveVertexCount(levelOfDetail);
+// As a double, which JavaScript reads as the plain number it is: the count passes 2^32 at the
+// highest levels, and every count up to 2^53 is exact in a double.
+EMSCRIPTEN_KEEPALIVE double currentCurveVertexCount() {
+  return static_cast<double>(curveVertexCount(levelOfDetail));
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t lowestLevelOfDetail() {

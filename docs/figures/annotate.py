@@ -3,18 +3,25 @@
 they are: it crops away the empty part of the window, doubles the size (each pixel becomes
 four), brightens the control polygon's dark purple and shows its real colour beside the
 brightened one, marks each sampled vertex (vertices too close to ring apart share one ring, with
-their count beside it, so that the counts add up to every vertex), names P0 to P3 where the
-viewer's projection puts them, shows with an arrow which way the curve runs, and writes the
-level below (and, for the refinement's frames, the key just pressed). Run by scripts/figures.sh.
+their count beside it, so that the counts add up to every vertex), names the control points
+where the viewer's projection puts them, shows with an arrow which way the curve runs, and
+writes the level below (and, for the refinement's frames, the key just pressed). What lies
+outside the window is left out, as OpenGL clips it: the crop stays inside the frame, and each
+ring on its vertex. Run by scripts/figures.sh.
 
-Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX]
-       annotate.py --smallest-text [--text=PX]   (prints the smallest text's size, in px)
+Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX] [--width=W]
+                   [--polygon=R,G,B]
+       annotate.py --smallest-text [--text=PX] [--width=W] FRAME POINTS
+                   (prints the smallest text's size in the picture made of FRAME, in px)
   FRAME   the viewer's 640 x 480 frame (docs/figures/screenshot.sh)
   POINTS  what frame_points LEVEL printed for it
   KEY     the key pressed to reach this frame, written beside the level
+  R,G,B   the polygon's colour in the frame, 0 to 255 (viewer_facts' polygon line)
   PX      the least size of any text (the counts'; 13 by default): larger for a phone, where
           every text smaller than it grows to it, with the room around it, and rings close
           enough for two counts to collide share one
+  W       the picture's width PX is meant for: where the control points spread wider, the
+          picture is wider and shown as wide as the others, so PX grows in proportion
 """
 import math
 import subprocess
@@ -22,7 +29,10 @@ import sys
 
 SCALE = 2
 MARGIN = 36  # window pixels around the control points, room for their names
-POLYGON = "rgb(77,0,128)"  # glColor3f(0.3, 0.0, 0.5) as the frame holds it
+# The polygon's colour as the frame holds it, from viewer_facts' "polygon R G B" (figures.sh
+# passes it); the shipped one's when run by hand.
+POLYGON = next((f"rgb({a[len('--polygon='):]})" for a in sys.argv if a.startswith("--polygon=")),
+               "rgb(77,0,128)")
 POLYGON_SHOWN = "#b77cff"
 MARK = "#ffd24d"
 RING = 3  # a mark's radius, in output pixels
@@ -78,31 +88,47 @@ def shared_rings(points, apart):
 def main():
     least = next((int(a[len("--text="):]) for a in sys.argv if a.startswith("--text=")),
                  TEXT_LEAST)
+    meant_for = next((int(a[len("--width="):]) for a in sys.argv if a.startswith("--width=")),
+                     None)
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    frame, points = args[0], args[1]
+    key = next((a[len("--key="):] for a in sys.argv if a.startswith("--key=")), None)
+    named, vertices = read_points(points)
+    names = sorted(named, key=lambda name: int(name[1:]))  # P0, P1, ...
+    frame_width, frame_height = (int(v) for v in subprocess.run(
+        ["identify", "-format", "%w %h", frame], check=True, capture_output=True,
+        text=True).stdout.split())
+
+    def inside(p):
+        return 0 <= p[0] < frame_width and 0 <= p[1] < frame_height
+
+    # The points' box and a margin, within the frame: the viewer draws nothing outside it.
+    xs = [p[0] for p in named.values()]
+    ys = [p[1] for p in named.values()]
+    left, top = max(int(min(xs)) - MARGIN, 0), max(int(min(ys)) - MARGIN, 0)
+    width = min(int(max(xs)) + MARGIN, frame_width) - left
+    height = min(int(max(ys)) + MARGIN + 24, frame_height) - top
+    if meant_for and width * SCALE > meant_for:
+        least = math.ceil(least * width * SCALE / meant_for)
     if "--smallest-text" in sys.argv:
         print(least)
         return
+    output, level = args[2], int(args[3])
+    marks = "--no-marks" not in sys.argv
 
     def text(size):  # a text's size at the least size asked for, and its room's scale
         return max(size, least), max(size, least) / size
 
     count_size, count_room = text(TEXT_LEAST)
     apart = APART * count_room
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    frame, points, output, level = args[0], args[1], args[2], int(args[3])
-    marks = "--no-marks" not in sys.argv
-    key = next((a[len("--key="):] for a in sys.argv if a.startswith("--key=")), None)
-    named, vertices = read_points(points)
-
-    xs = [p[0] for p in named.values()]
-    ys = [p[1] for p in named.values()]
-    left, top = int(min(xs)) - MARGIN, int(min(ys)) - MARGIN
-    width, height = int(max(xs)) + MARGIN - left, int(max(ys)) + MARGIN + 24 - top
+    drawn = len(vertices)  # every vertex the viewer sent, clipped or not
+    vertices = [v for v in vertices if inside(v)]
 
     def at(p):  # window pixels to the output's
         return ((p[0] - left + 0.5) * SCALE, (p[1] - top + 0.5) * SCALE)
 
     draw = []
-    cx, cy = sum(xs) / 4, sum(ys) / 4
+    cx, cy = sum(xs) / len(xs), sum(ys) / len(ys)
     centre = at((cx, cy))
     if marks:
         groups = shared_rings([at(v) for v in vertices], apart)
@@ -126,19 +152,23 @@ def main():
                 draw += ["-stroke", "none", "-fill", MARK, "-font", FONT,
                          "-pointsize", f"{count_size:g}",
                          "-gravity", "NorthWest", "-annotate", f"+{lx:.0f}+{ly:.0f}", label]
-    # Each name sits away from the middle of the four points.
+    # Each name sits away from the middle of the points.
     name_size, name_room = text(22)
-    for name, p in named.items():
+    for name in names:
+        p = named[name]
+        if not inside(p):
+            continue
         dx, dy = p[0] - cx, p[1] - cy
         length = math.hypot(dx, dy)
         x, y = at((p[0] + 18 * dx / length, p[1] + 18 * dy / length))
         draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT, "-pointsize", f"{name_size:g}",
                  "-gravity", "NorthWest",
                  "-annotate", f"+{x - 12 * name_room:.0f}+{y - 14 * name_room:.0f}", name]
-    # The arrow: beside the polygon's middle edge, P1 to P2, which the curve's middle follows,
-    # pointing the way the vertices run. Placed by the control points alone, it stays put from
-    # one level to the next.
-    (x0, y0), (x1, y1) = at(named["P1"]), at(named["P2"])
+    # The arrow: beside the polygon's middle edge (for four points P1 to P2), which the curve's
+    # middle follows, pointing the way the vertices run. Placed by the control points alone, it
+    # stays put from one level to the next.
+    middle = (len(names) - 2) // 2
+    (x0, y0), (x1, y1) = at(named[names[middle]]), at(named[names[middle + 1]])
     tx, ty = (x1 - x0), (y1 - y0)
     t = math.hypot(tx, ty)
     tx, ty = tx / t, ty / t
@@ -151,7 +181,7 @@ def main():
              "-draw", f"line {bx:.1f},{by:.1f} {ex:.1f},{ey:.1f}",
              "-fill", TEXT, "-strokewidth", "1",
              "-draw", "polygon " + " ".join(f"{x:.1f},{y:.1f}" for x, y in head)]
-    caption = f"L = {level}: {len(vertices)} vertices, from P0 to P3"
+    caption = f"L = {level}: {drawn} vertices, from {names[0]} to {names[-1]}"
     if key:
         caption += f"   (key: {key})"
     draw += ["-stroke", "none", "-fill", TEXT, "-font", FONT,

@@ -7,6 +7,7 @@ height = 440
 # On a phone: the title on two lines, the points above their weights.
 narrow_height = 920
 load "docs/figures/terminal.gp"
+load "docs/figures/curve_counts.gp"
 heading = "One point of the curve, a weighted average of four points"
 if (narrow) { heading = "One point of the curve,\na weighted average of four points" }
 set multiplot title heading font ",14"
@@ -16,12 +17,15 @@ if (narrow) { set origin 0, 0.4; set size 1, 0.52 } else { set origin 0, 0; set 
 set title "the four points, each drawn as large as its weight"
 set xlabel "x"
 set ylabel "y"
-set xrange [-12:12.5]
-set yrange [-1.5:12]
+stats [*:*][*:*] data index segment_count + 1 using 1:2 nooutput
+set xrange [range_low(-12, 12.5, STATS_min_x, STATS_max_x, 2): \
+            range_high(-12, 12.5, STATS_min_x, STATS_max_x, 2)]
+set yrange [range_low(-1.5, 12, STATS_min_y, STATS_max_y, 2): \
+            range_high(-1.5, 12, STATS_min_y, STATS_max_y, 2)]
 set size ratio -1
 unset key
 plot avg index 0 using 2:3 with lines dt 2 lw 1.5 lc rgb grey, \
-     for [i=0:4] data index i using 1:2 with lines lw 2 lc rgb "#3a9a3a", \
+     for [i=0:segment_count - 1] data index i using 1:2 with lines lw 2 lc rgb "#3a9a3a", \
      avg index 0 using 2:3:(sqrt($5) * 3.2) with circles fs transparent solid 0.35 \
        lc rgb "#0072B2", \
      avg index 0 using 2:3:(sprintf("P%d: %.3f", $1, $5)) with labels offset 0, 1.6 \

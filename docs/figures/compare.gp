@@ -6,11 +6,15 @@ width = 880
 height = 520
 narrow_height = 426 # the axes keep their scale: no room to add
 load "docs/figures/terminal.gp"
-set title "Three cubic B-splines over P0 to P3, seen from the front"
+load "docs/figures/curve_counts.gp"
+set title sprintf("Three cubic B-splines over P0 to P%d, seen from the front", last_point)
 set xlabel "x"
 set ylabel "y"
-set xrange [-12:12.5]
-set yrange [-1:11.8]
+stats [*:*][*:*] data index 3 using 1:2 nooutput
+set xrange [range_low(-12, 12.5, STATS_min_x, STATS_max_x, 2): \
+            range_high(-12, 12.5, STATS_min_x, STATS_max_x, 2)]
+set yrange [range_low(-1, 11.8, STATS_min_y, STATS_max_y, 1.8): \
+            range_high(-1, 11.8, STATS_min_y, STATS_max_y, 1.8)]
 set size ratio -1
 set grid
 unset key

@@ -2,16 +2,19 @@
 //   curve_data weights STEPS   t, b0, b1, b2, b3 from uniformCubicBasis, for t = 0 .. 1
 //   curve_data curve LEVEL     the vertices sampleClampedCurve emits, one block per segment,
 //                              then the joins between segments, then the control polygon
-//   curve_data influence STEPS u, then the total weight of P0, P1, P2 and P3 at u, along the
-//                              whole curve: u = 0 .. 5, segment w from u = w - 1 to u = w
+//   curve_data vertices LEVEL  the vertices sampleClampedCurve emits, one a line, each float
+//                              to its last bit (%.9g reads back as the same float)
+//   curve_data influence STEPS u, then the total weight of each control point at u, along the
+//                              whole curve: u = 0 .. segments, segment w from u = w - 1 to w
 //   curve_data average U       the point at u as a weighted average: its four points (index,
 //                              x, y, z, weight), then the point itself
-//   curve_data compare STEPS   three curves over the same four points: this program's, the
-//                              textbook's clamped one (one Bezier segment) and the one with no
-//                              repeated end points (segment 3 alone), the control polygon, then
-//                              the largest distance between the first two
-//   curve_data knots STEPS     u = -3 .. 8, then the weight of each of the eight points of
-//                              P0 P0 P0 P1 P2 P3 P3 P3 at u, then their sum
+//   curve_data compare STEPS   three curves over the same points: this program's, the
+//                              textbook's clamped one (repeated knots: for four points one
+//                              Bezier segment) and the one with no repeated end points (the
+//                              segments that read four different points), the control polygon,
+//                              then the largest distance between the first two
+//   curve_data knots STEPS     u over the knots, then the weight of each point of the sequence
+//                              read (for four: P0 P0 P0 P1 P2 P3 P3 P3) at u, then their sum
 //   curve_data error LEVEL     L = 2 .. LEVEL, then the largest gap between curve and polyline
 //   curve_data gap LEVEL       the polyline at LEVEL, the curve finely, then the largest gap
 //                              between them as a line from the curve to the nearest point of
@@ -35,11 +38,13 @@
 //                              counts, the control points, which points each segment reads,
 //                              the knots, the weights' values, slopes and bends at t = 0 and
 //                              t = 1, the middle of the segment over P0 to P3, the precision,
+//                              how many control points and segments there are,
 //                              then the vertices the sampler emits, counted at each level
 // The figures are drawn from these, never from a second copy of the formulas.
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -54,8 +59,8 @@
 
 namespace {
 
-// The points each segment averages, and the points the five segments read in a row, an end
-// point counted once for each time it is read.
+// The points each segment averages, and the points the segments read in a row, an end point
+// counted once for each time it is read.
 constexpr int pointsPerSegment =
     static_cast<int>(std::tuple_size_v<decltype(CurvePlace::pointIndex)>);
 constexpr int pointsRead = curveSegments + pointsPerSegment - 1;
@@ -79,21 +84,29 @@ void printWeights(int steps) {
 // Each segment weighs the points that controlPointAt gives it; where the look-up repeats an end
 // point, that point's weights add up.
 void printInfluence(int steps) {
-  constexpr int segments = 5;
-  std::printf("# u P0 P1 P2 P3\n");
+  constexpr int segments = curveSegments;
+  std::printf("# u");
+  for (std::size_t i = 0; i < controlPointCount; ++i) {
+    std::printf(" P%zu", i);
+  }
+  std::printf("\n");
   for (int j = 0; j <= steps; ++j) {
     const float u =
         static_cast<float>(segments) * static_cast<float>(j) / static_cast<float>(steps);
     const int w = std::min(static_cast<int>(u), segments - 1);
     const BasisWeights b = uniformCubicBasis(u - static_cast<float>(w));
     const std::array<float, 4> slots{b.b0, b.b1, b.b2, b.b3};
-    std::array<float, 4> total{};
+    std::array<float, controlPointCount> total{};
     for (int k = 0; k < 4; ++k) {
-      const Point3& p = controlPointAt(w - 2 + k);
+      const Point3& p = controlPointAt(w + firstSegmentIndex + k);
       total[static_cast<std::size_t>(&p - controlPoints.data())] +=
           slots[static_cast<std::size_t>(k)];
     }
-    std::printf("%g %g %g %g %g\n", u, total[0], total[1], total[2], total[3]);
+    std::printf("%g", u);
+    for (const float weight : total) {
+      std::printf(" %g", weight);
+    }
+    std::printf("\n");
   }
 }
 
@@ -104,9 +117,9 @@ void printPoint(const Point3& p) {
 void printCurve(std::uint32_t level) {
   std::vector<Point3> vertices;
   sampleClampedCurve(level, [&](const Point3& p) { vertices.push_back(p); });
-  constexpr std::size_t segments = 5;
-  // Blocks (gnuplot's "index") 0 to 4: each segment's samples, and the vertex where it ends,
-  // which is where the next one starts (the last one ends on the closing vertex).
+  constexpr std::size_t segments = curveSegmentCount;
+  // Blocks (gnuplot's "index") 0 to segments - 1: each segment's samples, and the vertex where it
+  // ends, which is where the next one starts (the last one ends on the closing vertex).
   for (std::size_t w = 0; w < segments; ++w) {
     std::printf("# segment %zu\n", w + 1);
     for (std::size_t i = w * level; i <= (w + 1) * level; ++i) {
@@ -124,6 +137,11 @@ void printCurve(std::uint32_t level) {
   }
 }
 
+void printVertices(std::uint32_t level) {
+  sampleClampedCurve(level,
+                     [](const Point3& p) { std::printf("%.9g %.9g %.9g\n", p.x, p.y, p.z); });
+}
+
 void printAverage(float u) {
   const CurvePlace place = curvePlace(u);
   const std::array<float, 4> w{place.weights.b0, place.weights.b1, place.weights.b2,
@@ -137,20 +155,8 @@ void printAverage(float u) {
   printPoint(place.point);
 }
 
-// The textbook's clamped cubic over four points, knots 0 0 0 0 1 1 1 1: one Bezier segment. It
-// is drawn only to be compared with the program's curve, which never computes it.
 Point3 textbookPoint(double s) {
-  const double r = 1 - s;
-  const std::array<double, 4> w{r * r * r, 3 * r * r * s, 3 * r * s * s, s * s * s};
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  for (std::size_t k = 0; k < 4; ++k) {
-    x += w[k] * controlPoints[k].x;
-    y += w[k] * controlPoints[k].y;
-    z += w[k] * controlPoints[k].z;
-  }
-  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+  return textbookClampedPoint<double>(controlPoints, s);
 }
 
 double distance(const Point3& a, const Point3& b) {
@@ -188,11 +194,15 @@ void printCompare(int steps) {
     textbook.push_back(textbookPoint(static_cast<double>(j) / steps));
     printPoint(textbook.back());
   }
+  // The segments whose four points are all different: the first reads P0 to P3 as they are.
   std::printf("\n\n# no repeated end points\n");
   for (int j = 0; j <= steps; ++j) {
-    const float t = static_cast<float>(j) / static_cast<float>(steps);
-    printPoint(
-        segmentPoint(controlPoints[0], controlPoints[1], controlPoints[2], controlPoints[3], t));
+    const float u =
+        static_cast<float>(plainSegments) * static_cast<float>(j) / static_cast<float>(steps);
+    const int first = std::min(static_cast<int>(u), plainSegments - 1);
+    printPoint(segmentPoint(controlPointAt(first), controlPointAt(first + 1),
+                            controlPointAt(first + 2), controlPointAt(first + 3),
+                            u - static_cast<float>(first)));
   }
   std::printf("\n\n# control polygon\n");
   for (const Point3& p : controlPoints) {
@@ -404,13 +414,13 @@ void printFacts() {
   });
   std::printf("\nz %.4f %.4f\nvertices", low, high);
   for (std::uint32_t level = 2; level <= 30; ++level) {
-    std::printf(" %u %u", level, curveVertexCount(level));
+    std::printf(" %u %" PRIu64, level, curveVertexCount(level));
   }
   std::printf("\n");
   for (std::size_t i = 0; i < controlPoints.size(); ++i) {
     std::printf("P%zu %g %g %g\n", i, controlPoints[i].x, controlPoints[i].y, controlPoints[i].z);
   }
-  // Which of P0 to P3 each segment averages, as A, B, C and D, through the clamped look-up.
+  // Which control points each segment averages, as A, B, C and D, through the clamped look-up.
   for (int w = 0; w < curveSegments; ++w) {
     const CurvePlace place = curvePlace(static_cast<float>(w) + 0.5f);
     std::printf("reads-%d", w + 1);
@@ -428,6 +438,7 @@ void printFacts() {
       segmentPoint(controlPoints[0], controlPoints[1], controlPoints[2], controlPoints[3], 0.5f));
   // The program's arithmetic: a float's bits, and its significand's.
   std::printf("float %zu %d\n", sizeof(float) * CHAR_BIT, FLT_MANT_DIG);
+  std::printf("points %zu\nsegments %u\n", controlPointCount, curveSegmentCount);
   // The vertex counts again, as the sampler's behaviour: each call of its sink counted. The docs
   // take their counts from these, so a curveVertexCount that no longer follows the sampler shows.
   std::printf("emitted");
@@ -449,6 +460,8 @@ int main(int argc, char** argv) {
     printInfluence(static_cast<int>(count));
   } else if (argc == 3 && std::strcmp(argv[1], "curve") == 0 && count >= 2 && count <= 100000) {
     printCurve(static_cast<std::uint32_t>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "vertices") == 0 && count >= 2 && count <= 100000) {
+    printVertices(static_cast<std::uint32_t>(count));
   } else if (argc == 3 && std::strcmp(argv[1], "average") == 0) {
     printAverage(std::strtof(argv[2], nullptr));
   } else if (argc == 3 && std::strcmp(argv[1], "compare") == 0 && count >= 1) {
@@ -472,6 +485,7 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: %s weights STEPS | influence STEPS | curve LEVEL (2 to 100000) | "
+                 "vertices LEVEL (2 to 100000) | "
                  "average U | compare STEPS | knots STEPS | join STEPS | joingap COUNT (1 to 10) | "
                  "error LEVEL | gap LEVEL | degrees STEPS | repeated STEPS | facts\n",
                  argv[0]);

@@ -187,6 +187,9 @@ numbers = {
     "control points": str(len(points)),
     "last index": str(len(points) - 1),
     "last point": names[-1],
+    # What the window shows in the plane z = 0: its corners, bottom left first, anticlockwise.
+    "window reach": listed([f"({x}, {y})" for x, y in zip(viewer["reach"][::2],
+                                                         viewer["reach"][1::2])]),
     "points named": f"{names[0]} to {names[-1]}",
     "segments named": span(list(range(1, segments + 1))),
     "points per segment": str(per_segment),
@@ -405,8 +408,19 @@ def unlisted(text):
             if used & set(members) and set(members) - used]
 
 
+def expand_rows(text):
+    """A table row named "P#" stands for one row per control point, one named "#" for one row
+    per segment: a point added to the table gets its rows without an edit to the page."""
+    def rows(match):
+        row = match.group(0)
+        mark = match.group(1)
+        each = names if mark == "P#" else [str(w) for w in range(1, segments + 1)]
+        return "".join(row.replace(mark, name) for name in each)
+    return re.sub(r"^\| (P?#) \|.*\n", rows, text, flags=re.M)
+
+
 with open(template, encoding="utf-8") as f:
-    text = f.read()
+    text = expand_rows(f.read())
 for problem, found in (("typed numbers", typed_numbers(text)), ("misnamed", misnamed(text)),
                        ("not all on the page", unlisted(text))):
     if found:

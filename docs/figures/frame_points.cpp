@@ -1,12 +1,14 @@
 // Prints where the viewer's own camera and projection put the control points and the curve's
 // vertices in its 640 x 480 window, in pixels from the window's top left, for the labels and
 // marks the figures draw over its frames:
-//   frame_points LEVEL   lines "P0 x y" to "P3 x y", then "vertex x y" for each vertex at LEVEL
+//   frame_points LEVEL   a line "Pk x y" for each control point, P0 first, then "vertex x y"
+//                        for each vertex at LEVEL
 // It opens a window of the viewer's (on an X display), sets it up with the viewer's onReshape
 // and applyCamera, and asks GLU where each point lands.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "bspline_sampler.h"
 #include "control_points.h"
@@ -49,9 +51,9 @@ int main(int argc, char** argv) {
   glGetDoublev(GL_MODELVIEW_MATRIX, view.modelView.data());
   glGetDoublev(GL_PROJECTION_MATRIX, view.projection.data());
   glGetIntegerv(GL_VIEWPORT, view.viewport.data());
-  const std::array<const char*, 4> names{"P0", "P1", "P2", "P3"};
-  for (std::size_t i = 0; i < controlPoints.size(); ++i) {
-    print(names[i], view, controlPoints[i]);
+  for (std::size_t i = 0; i < controlPointCount; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    print(name.c_str(), view, controlPoints[i]);
   }
   sampleClampedCurve(static_cast<std::uint32_t>(level),
                      [&](const Point3& p) { print("vertex", view, p); });

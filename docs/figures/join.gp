@@ -1,8 +1,8 @@
 # The join of segments 2 and 3 up close, in the x-y plane: each segment on its own stretch, and
 # its formula carried on past the join, where it stays on the other segment a while, since the
 # two share the place, the direction and the bend there. Each segment is drawn as the picture of
-# all five draws it; each formula carried on, thin, in a darker shade of its colour, dotted for
-# segment 2 and dash-dot for segment 3, so that the two can be told apart without colour.
+# every segment draws it; each formula carried on, thin, in a darker shade of its colour, dotted
+# for segment 2 and dash-dot for segment 3, so that the two can be told apart without colour.
 # Data: curve_data join STEPS.
 width = 760
 height = 460
@@ -13,8 +13,12 @@ set title "Segment 2 hands over to segment 3: the join up close (x-y)"
 set xlabel "x"
 set ylabel "y"
 set size ratio -1
-set xrange [-0.5:11]
-set yrange [3.5:10.2]
+load "docs/figures/curve_counts.gp"
+stats [*:*][*:*] data using 1:2 nooutput
+set xrange [range_low(-0.5, 11, STATS_min_x, STATS_max_x, 1): \
+            range_high(-0.5, 11, STATS_min_x, STATS_max_x, 1)]
+set yrange [range_low(3.5, 10.2, STATS_min_y, STATS_max_y, 1): \
+            range_high(3.5, 10.2, STATS_min_y, STATS_max_y, 1)]
 set key inside right bottom box opaque
 set grid
 array darker[2] = ["#1d6d9c", "#006446"] # segments 2 and 3's colours, darker

@@ -1,16 +1,20 @@
-# The curve's five segments, each in its own colour and dash pattern (segment_styles.gp), the
-# joins marked and the control polygon behind: seen from the front (x across, y up), with the
-# two short end segments enlarged (segment 1 from above), and from above (x across, z towards
-# the camera), since the curve is in 3D.
-# Data: curve_data curve LEVEL.
+# The curve's segments, each in its own colour and dash pattern (segment_styles.gp), the joins
+# marked and the control polygon behind: seen from the front (x across, y up), with the two
+# short end segments enlarged (segment 1 from above), and from above (x across, z towards the
+# camera), since the curve is in 3D.
+# Data: curve_data curve LEVEL: a block per segment, then the joins, then the polygon.
 width = 960
 height = 760
 # On a phone: the front view on top, the two ends side by side, the view from above below.
 narrow_height = 1300
 load "docs/figures/terminal.gp"
 load "docs/figures/segment_styles.gp"
+load "docs/figures/curve_counts.gp"
 grey = "#9a9a9a"
-set multiplot title "The five segments of the curve" font ",14"
+joins = segment_count
+polygon = segment_count + 1
+last = segment_count - 1 # the last segment's block
+set multiplot title sprintf("The %s segments of the curve", count_word(segment_count)) font ",14"
 
 set style textbox opaque noborder
 
@@ -19,8 +23,11 @@ if (narrow) { set origin 0, 0.55; set size 1, 0.42 } else { set origin 0, 0.38; 
 set title "seen from the front (the viewer's camera is in front, a little above)"
 set xlabel "x"
 set ylabel "y"
-set xrange [-11.5:11.5]
-set yrange [-1:11.5]
+stats [*:*][*:*] data index polygon using 1:2 nooutput
+set xrange [range_low(-11.5, 11.5, STATS_min_x, STATS_max_x, 1.5): \
+            range_high(-11.5, 11.5, STATS_min_x, STATS_max_x, 1.5)]
+set yrange [range_low(-1, 11.5, STATS_min_y, STATS_max_y, 1.5): \
+            range_high(-1, 11.5, STATS_min_y, STATS_max_y, 1.5)]
 set size ratio -1
 if (narrow) {
   set key outside bottom center horizontal maxcols 3
@@ -28,12 +35,12 @@ if (narrow) {
   set key outside right top
 }
 set grid
-plot data index 6 using 1:2 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2 \
+plot data index polygon using 1:2 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2 \
        title "control polygon", \
-     data index 6 using 1:2:(sprintf("P%d", $0)) with labels offset 1.8, 0.9 notitle, \
-     for [i=0:4] data index i using 1:2 with lines lw 3 dt dash[i + 1] lc rgb colour[i + 1] \
-       title sprintf("segment %d", i + 1), \
-     data index 5 using 1:2 with points pt 7 ps 1.2 lc rgb "black" title "joins"
+     data index polygon using 1:2:(sprintf("P%d", $0)) with labels offset 1.8, 0.9 notitle, \
+     for [i=0:last] data index i using 1:2 with lines lw 3 dt segment_dash(i + 1) \
+       lc rgb segment_colour(i + 1) title sprintf("segment %d", i + 1), \
+     data index joins using 1:2 with points pt 7 ps 1.2 lc rgb "black" title "joins"
 
 unset key
 set size noratio
@@ -49,27 +56,38 @@ if (narrow) {
   set size 0.5, 0.27
   set title "segment 1, enlarged,\nfrom above (near P0)"
 }
-set xrange [8.9:10.1]
+stats [*:*][*:*] data index 0 using 1:3 nooutput
+set xrange [range_low(8.9, 10.1, STATS_min_x, STATS_max_x, 0.2): \
+            range_high(8.9, 10.1, STATS_min_x, STATS_max_x, 0.2)]
 set xtics 0.4
-set yrange [-0.1:0.5]
+set yrange [range_low(-0.1, 0.5, STATS_min_y, STATS_max_y, 0.1): \
+            range_high(-0.1, 0.5, STATS_min_y, STATS_max_y, 0.1)]
 set ylabel "z"
-plot data index 6 using 1:3 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, \
-     data index 6 using 1:3:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
-     for [i=0:4] data index i using 1:3 with lines lw 3 dt dash[i + 1] lc rgb colour[i + 1], \
-     data index 5 using 1:3 with points pt 7 ps 1.2 lc rgb "black"
+plot data index polygon using 1:3 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, \
+     data index polygon using 1:3:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
+     for [i=0:last] data index i using 1:3 with lines lw 3 dt segment_dash(i + 1) \
+       lc rgb segment_colour(i + 1), \
+     data index joins using 1:3 with points pt 7 ps 1.2 lc rgb "black"
 
-# Segment 5, enlarged: a straight piece along the last edge into P3.
+# The last segment, enlarged: a straight piece along the last edge into the last point.
 set origin 0.33, 0
-set title "segment 5, enlarged (near P3)"
-if (narrow) { set origin 0.5, 0.28; set title "segment 5, enlarged\n(near P3)" }
-set xrange [-10.2:-8.6]
+set title sprintf("segment %d, enlarged (near P%d)", segment_count, last_point)
+if (narrow) {
+  set origin 0.5, 0.28
+  set title sprintf("segment %d, enlarged\n(near P%d)", segment_count, last_point)
+}
+stats [*:*][*:*] data index last using 1:2 nooutput
+set xrange [range_low(-10.2, -8.6, STATS_min_x, STATS_max_x, 0.2): \
+            range_high(-10.2, -8.6, STATS_min_x, STATS_max_x, 0.2)]
 set xtics 0.4
-set yrange [3.9:5.2]
+set yrange [range_low(3.9, 5.2, STATS_min_y, STATS_max_y, 0.1): \
+            range_high(3.9, 5.2, STATS_min_y, STATS_max_y, 0.1)]
 set ylabel "y"
-plot data index 6 using 1:2 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, \
-     data index 6 using 1:2:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
-     for [i=0:4] data index i using 1:2 with lines lw 3 dt dash[i + 1] lc rgb colour[i + 1], \
-     data index 5 using 1:2 with points pt 7 ps 1.2 lc rgb "black"
+plot data index polygon using 1:2 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, \
+     data index polygon using 1:2:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
+     for [i=0:last] data index i using 1:2 with lines lw 3 dt segment_dash(i + 1) \
+       lc rgb segment_colour(i + 1), \
+     data index joins using 1:2 with points pt 7 ps 1.2 lc rgb "black"
 
 # Seen from above: the depth the front view leaves out.
 set xtics autofreq
@@ -78,10 +96,14 @@ set size 0.34, 0.38
 if (narrow) { set origin 0, 0; set size 1, 0.27 }
 set title "seen from above"
 set ylabel "z (towards the camera)"
-set xrange [-11.5:11.5]
-set yrange [-2.6:2.6]
-plot data index 6 using 1:3 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, \
-     data index 6 using 1:3:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
-     for [i=0:4] data index i using 1:3 with lines lw 3 dt dash[i + 1] lc rgb colour[i + 1], \
-     data index 5 using 1:3 with points pt 7 ps 1.2 lc rgb "black"
+stats [*:*][*:*] data index polygon using 1:3 nooutput
+set xrange [range_low(-11.5, 11.5, STATS_min_x, STATS_max_x, 1.5): \
+            range_high(-11.5, 11.5, STATS_min_x, STATS_max_x, 1.5)]
+set yrange [range_low(-2.6, 2.6, STATS_min_y, STATS_max_y, 0.6): \
+            range_high(-2.6, 2.6, STATS_min_y, STATS_max_y, 0.6)]
+plot data index polygon using 1:3 with linespoints dt 2 lw 1 lc rgb grey pt 6 ps 1.2, \
+     data index polygon using 1:3:(sprintf("P%d", $0)) with labels offset 0, 0.8, \
+     for [i=0:last] data index i using 1:3 with lines lw 3 dt segment_dash(i + 1) \
+       lc rgb segment_colour(i + 1), \
+     data index joins using 1:3 with points pt 7 ps 1.2 lc rgb "black"
 unset multiplot

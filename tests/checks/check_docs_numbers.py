@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks what the docs say that scripts/figures.sh cannot fill in, against what the program
-itself computes and does: in the README, CONTRIBUTING.md and the manual page, every quoted
+"""Checks what the docs say outside the primer's template, against what the program itself
+computes and does: in the README, CONTRIBUTING.md and the manual page, every quoted
 start-up level, vertex count, floor, window size, point size, count of segments and of control
 points, each time it is quoted, in figures or in words; and in those and docs/how-it-works.md,
 that every description of '+' and '-' does what its words say.
@@ -12,7 +12,10 @@ segments curve_data measures and reads, each a check of its own, before the page
 compares the page with what it writes.)
 
 Usage: check_docs_numbers.py CURVE_DATA VIEWER_FACTS   (the two tools of docs/figures)
-VIEWER_FACTS opens a window, so an X display must be set. Run by ctest (the docs_numbers test)."""
+VIEWER_FACTS opens a window, so an X display must be set. Run by ctest (the docs_numbers test).
+       check_docs_numbers.py --rewrite DATA   (DATA: the figures' data folder)
+sets the counts of points, segments and vertices those pages quote to the program's, in the
+form each is written in; run by scripts/figures.sh, so that a point added needs no edit there."""
 import math
 import os
 import re
@@ -195,7 +198,65 @@ def check_key_words(facts, texts):
                re.findall(r"^\| `([+-])` \| (.*) \|$", texts["README.md"], re.M), facts)
 
 
+# The quotes that follow from the table of points, which --rewrite brings up to date.
+FROM_THE_TABLE = ("the vertices at the start-up level", "the vertex count", "the segments",
+                  "the control points")
+
+
+def in_form(value, written):
+    """`value` written as `written` was: in figures, or in words with its capital."""
+    if written.isdigit() or value >= len(WORDS):
+        return str(value)
+    word = WORDS[value]
+    return word.capitalize() if written[0].isupper() else word
+
+
+def rewritten(text, quotes):
+    """`text` with each quote of a count that follows from the table set to the program's. The
+    patterns match the text with its line breaks as single spaces; each match is mapped back
+    to the characters it came from, so the page keeps its lines."""
+    flat, where = [], []  # the joined text, and each of its characters' place in `text`
+    for i, c in enumerate(text):
+        if c.isspace() and flat and flat[-1] == " ":
+            continue
+        flat.append(" " if c.isspace() else c)
+        where.append(i)
+    flat = "".join(flat)
+    changes = []
+    for name in FROM_THE_TABLE:
+        value, _, patterns = quotes[name]
+        for pattern in patterns:
+            for m in re.finditer(pattern, flat):
+                for k, want in enumerate(value, 1):
+                    start, end = where[m.start(k)], where[m.end(k) - 1] + 1
+                    changes.append((start, end, in_form(want, text[start:end])))
+    for start, end, new in sorted(set(changes), reverse=True):
+        text = text[:start] + new + text[end:]
+    return text
+
+
+def rewrite(data):
+    """Sets the pages' counts of points, segments and vertices to those of the program whose
+    figures' data (facts.txt, viewer-facts.txt) is in `data`: run by scripts/figures.sh after a
+    change to the table."""
+    facts = {}
+    for name in ("facts.txt", "viewer-facts.txt"):
+        with open(os.path.join(data, name), encoding="utf-8") as f:
+            facts.update({row[0]: row[1:] for row in map(str.split, f) if row})
+    quotes = quoted_numbers(facts, curve_counts(facts))
+    for page in QUOTED_IN:
+        text = read(page)
+        new = rewritten(text, quotes)
+        if new != text:
+            with open(os.path.join(ROOT, page), "w", encoding="utf-8") as f:
+                f.write(new)
+            print(f"rewrote the counts in {page}")
+    return 0
+
+
 def main():
+    if sys.argv[1:2] == ["--rewrite"]:
+        return rewrite(sys.argv[2])
     facts = program_facts(*sys.argv[1:3])
     counts = curve_counts(facts)
     check_counts(facts, counts)

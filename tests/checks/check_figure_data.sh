@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the numbers the figures are drawn from (docs/figures/curve_data): the weights cover a
 # whole segment, t = 0 to 1, and add up to 1 everywhere, starting at 1/6, 4/6, 1/6 and 0; the
-# curve comes as five segments that start on P0 and end on P3, then the joins and the polygon;
+# curve comes as one block per segment (as many as its facts say) that start on the first
+# control point and end on the last, then the joins and the polygon;
 # the largest gap drawn at L = 2 is the one measured; past the join of segments 2 and 3, the two
 # formulas part as the cube of the step.
 # Run by ctest (the figure_data test). Usage: check_figure_data.sh CURVE_DATA
@@ -11,6 +12,11 @@ curve_data="${1:?usage: $0 CURVE_DATA}"
 
 weights=$("$curve_data" weights 200 | grep -v '^#')
 curve=$("$curve_data" curve 2)
+facts=$("$curve_data" facts)
+points=$(awk '$1 == "points" { print $2 }' <<<"$facts")
+segments=$(awk '$1 == "segments" { print $2 }' <<<"$facts")
+first=$(awk '$1 == "P0" { print $2, $3, $4 }' <<<"$facts")
+last=$(awk -v name="P$((points - 1))" '$1 == name { print $2, $3, $4 }' <<<"$facts")
 
 check "201 rows of weights for 200 steps" test "$(grep -c . <<<"$weights")" -eq 201
 # shellcheck disable=SC2016 # an awk program
@@ -24,15 +30,22 @@ check "the weights add up to 1 and are never negative" awk '{
 check "a segment starts at 1/6, 4/6, 1/6 and 0" awk 'NR == 1 {
   exit !(($2 - 1/6)^2 < 1e-12 && ($3 - 4/6)^2 < 1e-12 && ($4 - 1/6)^2 < 1e-12 && $5 == 0) }' \
   <<<"$weights"
-# gnuplot blocks: five segments of L + 1 vertices (L = 2), the four joins, the four points.
+# gnuplot blocks: a block per segment of L + 1 vertices (L = 2), the joins between them, then
+# the control points.
 blocks=$(awk '/^#/ { next } NF == 0 { if (n) print n; n = 0; next } { ++n }
   END { if (n) print n }' <<<"$curve" | tr '\n' ' ')
-check "blocks of 3, 3, 3, 3, 3, 4 and 4 rows (got $blocks)" test "$blocks" = "3 3 3 3 3 4 4 "
+expected="$(printf '3 %.0s' $(seq "$segments"))$((segments - 1)) $points "
+check "$segments blocks of 3 rows, then $((segments - 1)) joins and $points points (got $blocks)" \
+  test "$blocks" = "$expected"
 # shellcheck disable=SC2016 # an awk program
-check "the curve starts on P0 and ends on P3" awk '/^#/ || NF == 0 { next }
+check "the curve starts on P0 ($first) and ends on P$((points - 1)) ($last)" \
+  awk -v first="$first" -v last="$last" -v closing=$((3 * segments)) '
+  BEGIN { split(first, p); split(last, q) }
+  /^#/ || NF == 0 { next }
   { ++n }
-  n == 1 { first = ($1 - 10)^2 + ($2 - 10)^2 + $3^2 < 1e-8 }
-  n == 15 { last = $1 == -10 && $2 == 5 && $3 == -2 } END { exit !(first && last) }' <<<"$curve"
+  n == 1 { on_first = ($1 - p[1])^2 + ($2 - p[2])^2 + ($3 - p[3])^2 < 1e-8 }
+  n == closing { on_last = $1 == q[1] && $2 == q[2] && $3 == q[3] }
+  END { exit !(on_first && on_last) }' <<<"$curve"
 # The gap drawn at L = 2 is the one measured: its two ends lie that far apart, and it is the
 # largest gap the error listing gives for L = 2.
 gap=$("$curve_data" gap 2 | awk '/^#/ { next } NF == 0 { if (n) ++block; n = 0; next }

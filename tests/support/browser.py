@@ -5,6 +5,8 @@ pixel for pixel or within a pixel."""
 import subprocess
 import time
 
+from bspline_oracle import VERTICES
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -169,10 +171,10 @@ def check_the_frames_at_levels_20_21_and_2(page, matches_desktop):
     the desktop viewer's own, by matches_desktop (conftest.py); for any engine's Page."""
     matches_desktop(page.save_frame, 20)
     page.press("+")
-    assert page.curve_vertices() == 106
+    assert page.curve_vertices() == VERTICES[21]
     matches_desktop(page.save_frame, 21)
     page.press(*["-"] * 20)
-    assert page.curve_vertices() == 11
+    assert page.curve_vertices() == VERTICES[2]
     matches_desktop(page.save_frame, 2)
 
 
@@ -186,8 +188,10 @@ def check_the_frames_drawn_without_webgl(page, save, near_desktop):
     assert "no WebGL" in note and "within a pixel" in note, note
     assert page.problem() == ""
     # (keys typed, the status after them, the level of the desktop frame to compare with)
-    steps = [((), "Level 20: 101 vertices", 20), (("+",), "Level 21: 106 vertices", 21),
-             (("-",) * 20, "Still level 2: 11 vertices, the fewest ('-' goes no lower)", 2)]
+    steps = [((), f"Level 20: {VERTICES[20]} vertices", 20),
+             (("+",), f"Level 21: {VERTICES[21]} vertices", 21),
+             (("-",) * 20,
+              f"Still level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)", 2)]
     for keys, status, level in steps:
         page.type(*keys)
         wait_until(lambda: page.status() == status,
@@ -248,7 +252,8 @@ def check_the_keyboard_path(page, location):
     page.type(Keys.SHIFT + Keys.TAB, Keys.SHIFT + Keys.TAB)
     assert page.focused() == "fewer"
     page.type(Keys.SPACE)
-    wait_until(lambda: page.status() == "Level 19: 96 vertices", "level 19 after Space on '-'")
+    wait_until(lambda: page.status() == f"Level 19: {VERTICES[19]} vertices",
+               "level 19 after Space on '-'")
     page.type(Keys.TAB, Keys.TAB, Keys.ENTER)
     wait_until(lambda: location().endswith("/how-it-works.html"),
                "the docs page after Enter on the link")

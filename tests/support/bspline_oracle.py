@@ -1,14 +1,32 @@
 """An independent oracle for the docs page's live figures: the clamped curve computed as a
-B-spline over its knot vector by the Cox-de Boor recursion, in double precision, from the four
-control points written out here, not through the program's closed-form weights. Also the
-largest gap between the polyline sampled at a level and the curve, probed finely."""
+B-spline over its knot vector by the Cox-de Boor recursion, in double precision, from the
+control points alone, not through the program's closed-form weights. The points are the ones
+the program's facts list (docs/figures/data/facts.txt, which scripts/figures.sh writes from
+curve_data), so that the oracle follows a change to the table. Also the largest gap between the
+polyline sampled at a level and the curve, probed finely, and the vertex count at each level."""
 import math
+import pathlib
 
-POINTS = [(10.0, 10.0, 0.0), (5.0, 10.0, 2.0), (-5.0, 0.0, 0.0), (-10.0, 5.0, -2.0)]
-# The eight-point sequence the curve reads (index into POINTS), and its uniform knots -3 .. 8.
-SEQUENCE = [0, 0, 0, 1, 2, 3, 3, 3]
-KNOTS = list(range(-3, 9))
-SEGMENTS = 5
+FACTS = pathlib.Path(__file__).resolve().parents[2] / "docs/figures/data/facts.txt"
+
+
+def read_points(path=FACTS):
+    """The control points the facts list, as "P0 x y z" lines, in order."""
+    named = {}
+    for line in path.read_text().splitlines():
+        name, *values = line.split()
+        if name[:1] == "P" and name[1:].isdigit() and len(values) == 3:
+            named[int(name[1:])] = tuple(float(v) for v in values)
+    return [named[k] for k in range(len(named))]
+
+
+POINTS = read_points()
+LAST = len(POINTS) - 1
+# The sequence the curve reads (index into POINTS): each end point three times, the others
+# once (for four points the eight of P0 P0 P0 P1 P2 P3 P3 P3), over the uniform knots -3, -2, ...
+SEQUENCE = [0, 0] + list(range(len(POINTS))) + [LAST, LAST]
+KNOTS = list(range(-3, len(SEQUENCE) + 1))
+SEGMENTS = len(SEQUENCE) - 3
 
 
 def basis(i, degree, u, knots=KNOTS):
@@ -25,14 +43,17 @@ def basis(i, degree, u, knots=KNOTS):
     return left + right
 
 
-# The three ways a cubic over four points can reach its ends, as (point sequence, knots, the
+# The three ways a cubic over the points can reach its ends, as (point sequence, knots, the
 # parameter range drawn): this program's end points repeated three times over uniform knots;
-# the textbook's knots repeated four times at each end (a single Bezier segment); nothing
-# repeated, uniform knots, the one span where four bumps overlap.
+# the textbook's knots repeated four times at each end (for four points a single Bezier
+# segment); nothing repeated, uniform knots, the spans where four bumps overlap.
+_INNER = len(POINTS) - 3  # the spans with four different points
 CLAMPINGS = {
-    "end points repeated": (SEQUENCE, KNOTS, (0.0, 5.0)),
-    "knots repeated": ([0, 1, 2, 3], [0, 0, 0, 0, 1, 1, 1, 1], (0.0, 1.0)),
-    "nothing repeated": ([0, 1, 2, 3], list(range(8)), (3.0, 4.0)),
+    "end points repeated": (SEQUENCE, KNOTS, (0.0, float(SEGMENTS))),
+    "knots repeated": (list(range(len(POINTS))),
+                       [0] * 4 + list(range(1, _INNER)) + [_INNER] * 4, (0.0, float(_INNER))),
+    "nothing repeated": (list(range(len(POINTS))), list(range(len(POINTS) + 4)),
+                         (3.0, float(len(POINTS)))),
 }
 
 
@@ -46,9 +67,9 @@ def curve_point(points, clamping, s):
 
 
 def place(u):
-    """At u (0 to 5): the segment (1 to 5), t, and for the segment's four slots the control
-    point each reads and its weight; then the point."""
-    inside = min(u, SEGMENTS - 1e-12)  # u = 5 is the end of segment 5
+    """At u (0 to SEGMENTS): the segment (from 1), t, and for the segment's four slots the
+    control point each reads and its weight; then the point."""
+    inside = min(u, SEGMENTS - 1e-12)  # u = SEGMENTS is the end of the last segment
     segment = min(int(math.floor(u)), SEGMENTS - 1)
     slots = [(SEQUENCE[segment + k], basis(segment + k, 3, inside)) for k in range(4)]
     point = tuple(sum(w * POINTS[p][axis] for p, w in slots) for axis in range(3))
@@ -57,7 +78,16 @@ def place(u):
 
 def polyline(level):
     """The vertices at `level`: `level` steps in each segment, then the last point."""
-    return [place(j / level)[3] for j in range(SEGMENTS * level)] + [POINTS[3]]
+    return [place(j / level)[3] for j in range(SEGMENTS * level)] + [POINTS[LAST]]
+
+
+def vertex_count(level):
+    """How many vertices the viewer draws at `level`: as many as the polyline has."""
+    return len(polyline(level))
+
+
+# The counts the browser tests expect at the levels they reach.
+VERTICES = {level: vertex_count(level) for level in (2, 3, 19, 20, 21)}
 
 
 def distance_to_piece(p, a, b):

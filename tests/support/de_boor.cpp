@@ -6,10 +6,18 @@
 #include "control_points.h"
 
 BSpline viewerCurveAsBSpline() {
-  const Point3 p0 = controlPoints[0];
-  const Point3 p3 = controlPoints[3];
-  BSpline spline{3, {}, {p0, p0, p0, controlPoints[1], controlPoints[2], p3, p3, p3}};
-  for (int i = 0; i < 12; ++i) {
+  BSpline spline{3, {}, {}};
+  // The first and the last point three times each, the others once, in order.
+  for (int copy = 0; copy < 2; ++copy) {
+    spline.points.push_back(controlPoints.front());
+  }
+  for (const Point3& p : controlPoints) {
+    spline.points.push_back(p);
+  }
+  for (int copy = 0; copy < 2; ++copy) {
+    spline.points.push_back(controlPoints.back());
+  }
+  for (std::size_t i = 0; i < spline.points.size() + 4; ++i) {
     spline.knots.push_back(static_cast<float>(i));
   }
   return spline;

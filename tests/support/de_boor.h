@@ -13,8 +13,8 @@ struct BSpline {
 };
 
 // The viewer's curve as a general B-spline: the control points with each end repeated twice
-// more (P0 P0 P0 P1 P2 P3 P3 P3) over the uniform knots 0, 1, ..., 11. Its domain is [3, 8],
-// one unit per segment.
+// more (for four points P0 P0 P0 P1 P2 P3 P3 P3) over the uniform knots 0, 1, 2, ...: for n
+// points n + 8 of them. Its domain is [3, n + 4], one unit per segment.
 BSpline viewerCurveAsBSpline();
 
 // The point at parameter u of `spline`, for u within its domain [knots[degree], knots[n + 1]].

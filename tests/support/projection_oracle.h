@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "point3.h"
 
@@ -15,3 +16,9 @@ glm::vec3 projectToWindow(const Point3& p, int width, int height);
 
 // The same point with y counted down from the top edge, as in a screenshot.
 glm::vec2 projectToScreen(const Point3& p, int width, int height);
+
+// The control points that lie outside a width x height window, as "P4 at (700.0, 20.5)" one
+// after another; empty when every one is inside. Feedback mode reports only what survives
+// clipping, so with a point outside, every count of the vertices OpenGL received comes out
+// short: the tests that count them say this first.
+std::string controlPointsOutsideWindow(int width, int height);
