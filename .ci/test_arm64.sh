@@ -80,8 +80,11 @@ main() {
 
   stage "tests (release preset)"
   # All but the real-lock test: under qemu's user emulation apt waits for a lock without
-  # saying whom for, which that test requires of it; natively (scripts/test.sh) it runs.
-  inside ./scripts/with_display.sh ctest --preset release -E '^setup_scripts:real_lock$' |
+  # saying whom for, which that test requires of it; natively (scripts/test.sh) it runs. Nor
+  # the release check's: two reprotest builds in FUSE, faketime and a changed personality
+  # test the shell of CI's own check, which is the same on every machine, not this build.
+  inside ./scripts/with_display.sh ctest --preset release \
+    -E '^(setup_scripts:real_lock|ci_scripts:release_check_.*)$' |
     tee "$tree/ctest.log"
   # Tests listed but not run, or none found, would count nought: at least one must have run.
   some_tests_passed "$tree/ctest.log" >&2 || { echo "FAIL: the tests under emulation, above" >&2; exit 1; }
