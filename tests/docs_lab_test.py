@@ -212,22 +212,22 @@ def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
 
 
 def test_show_as_cpp_gives_the_rows_of_the_points_table(lab):
-    source = (ROOT / "curve" / "control_points.cpp").read_text()
-    table = re.findall(r"^ +\{-?[\d.]+f, -?[\d.]+f, -?[\d.]+f\},$", source, re.M)
-    assert len(table) == 4, "curve/control_points.cpp's rows are no longer {x, y, z},"
+    source = (ROOT / "curve" / "control_points.h").read_text()
+    row = r" +Point3\{-?\d+\.\d+f, -?\d+\.\d+f, -?\d+\.\d+f\},"
+    table = re.findall("^" + row + "$", source, re.M)
+    assert table, "curve/control_points.h's rows are no longer Point3{x, y, z},"
     shown = "return [document.getElementById('lab-cpp-rows').textContent," \
         " document.getElementById('lab-cpp-next').textContent];"
     lab.click("lab-cpp")
     rows, next_step = lab.browser.run(shown)
     assert rows.split("\n") == table  # the program's own points, row for row as the table has them
-    assert "Paste the 4 rows" in next_step and "./scripts/figures.sh" in next_step
+    assert f"Paste the {len(table)} rows" in next_step and "./scripts/figures.sh" in next_step
     lab.click("lab-add-end")
     rows, next_step = lab.browser.run(shown)
-    assert len(rows.split("\n")) == 5
-    assert rows.split("\n")[:4] == table
-    assert re.fullmatch(r" +\{-?\d+\.\d+f, -?\d+\.\d+f, 0\.0f\},", rows.split("\n")[4])
-    # The table's size is fixed: five rows are not offered as ready to paste.
-    assert "holds 4 points" in next_step and "Paste" not in next_step
+    assert rows.split("\n")[:-1] == table
+    assert re.fullmatch(r" +Point3\{-?\d+\.\d+f, -?\d+\.\d+f, 0\.0f\},", rows.split("\n")[-1])
+    # The table takes any number of points: the longer list is offered as ready to paste too.
+    assert f"Paste the {len(table) + 1} rows" in next_step
 
 
 # Addresses a reader might be sent: each refused with a message and the default curve.

@@ -61,11 +61,11 @@ float coordinate(const Point3& p, int axis) {
 
 extern "C" {
 
-// The lab as the page opens it: the program's four points, cubic, its own way of ending.
+// The lab as the page opens it: the program's own points, cubic, its own way of ending.
 EMSCRIPTEN_KEEPALIVE void labReset() {
   lab = Lab{};
 }
-// How many points the program's own table holds: the rows "Show as C++" can hand it.
+// How many points the program's own table holds.
 EMSCRIPTEN_KEEPALIVE int labProgramPointCount() {
   return static_cast<int>(controlPoints.size());
 }
@@ -251,7 +251,7 @@ EMSCRIPTEN_KEEPALIVE int labSegments() {
 }
 // How many vertices the program would draw for these points at `level`: as its sampler does, a
 // cubic with the end points repeated, level in each segment and the closing one (for its own
-// four points, curveVertexCount(level)).
+// points, curveVertexCount(level)).
 EMSCRIPTEN_KEEPALIVE int labProgramVertexCount(std::uint32_t level) {
   constexpr int programDegree = 3;  // sampleClampedCurve draws cubics
   const GeneralSpline own =

@@ -638,17 +638,15 @@ C++</button>
     function showCpp() {
       const rows = [];
       for (let k = 0; k < count(); ++k) {
-        rows.push("    {" + [0, 1, 2].map((axis) =>
+        rows.push("    Point3{" + [0, 1, 2].map((axis) =>
           cppNumber(module._labPointCoordinate(k, axis))).join(", ") + "},");
       }
       $("lab-cpp-rows").textContent = rows.join("\n");
-      const p = module._labDegree(), fits = module._labProgramPointCount();
-      // The program's table has a fixed size, and its sampler draws that many points' segments.
-      $("lab-cpp-next").textContent = (count() === fits
-        ? "Paste the " + fits + " rows over those of the table in curve/control_points.cpp, " +
-          "then run ./scripts/figures.sh and commit what it writes, as CONTRIBUTING.md says."
-        : "The table in curve/control_points.cpp holds " + fits + " points, no more and no " +
-          "fewer: these " + count() + " rows do not fit it.") +
+      const p = module._labDegree();
+      // The program's table takes any number of points: its counts all follow from it.
+      $("lab-cpp-next").textContent = "Paste the " + count() + " rows over those of the " +
+        "controlPoints table in curve/control_points.h, then run ./scripts/figures.sh and " +
+        "commit what it writes, as CONTRIBUTING.md's \u201cChanging the curve\u201d says." +
         (p !== 3 || module._labPreset() !== 0 || module._labKnotsMoved()
           ? " The program draws them as a cubic with its end points repeated, not as here."
           : "");
@@ -714,7 +712,8 @@ C++</button>
     $("lab-default").addEventListener("click", () => {
       toDefault();
       rebuild();
-      say("The program's own four points, cubic, end points repeated.");
+      say("The program's own " + module._labProgramPointCount() +
+        " points, cubic, end points repeated.");
     });
     // The address is the lab's once the reader uses it, or when it came with one.
     let own = location.hash.startsWith("#lab&");
