@@ -100,7 +100,7 @@ done
 # seventh less than with their 256 commonest colours. The refinement's frames share one palette,
 # so that what stays put from frame to frame stays the same pixels.
 exact_colours=16
-shade_colours=64
+shade_colours=48
 palette() { # OUTPUT_PNG PICTURE...: the pictures' palette, together, as an image
   local colours
   mapfile -t colours < <(for picture in "${@:2}"; do
