@@ -1,9 +1,9 @@
-"""Both pages in WebKitGTK, Safari's engine, on the X display: the viewer's frames at levels 20,
-21 and 2 against the desktop viewer's own, the keys from the main keyboard and the keypad, the
-buttons, pressed and held (and left while held), the status line down to the floor, the
-keyboard path, the page opened as a file, the frames it draws without WebGL, what it says when
-the graphics are taken away and given back, when a file does not load and with JavaScript off;
-and the docs page's live figures, their numbers against the oracle.
+"""Both pages in WebKitGTK, Safari's engine, on the X display: the viewer's frames at levels 20, 21
+and 2 against the desktop viewer's own, also when the page draws them late, the keys from the
+main keyboard and the keypad, the buttons, pressed and held (and left while held), the status
+line down to the floor, the keyboard path, the page opened as a file, the frames it draws without
+WebGL, what it says when the graphics are taken away and given back, when a file does not load
+and with JavaScript off; and the docs page's live figures, their numbers against the oracle.
 
 Touch is not tested here, as WebKitWebDriver (WebKitGTK 2.50) sends none. Given W3C actions for
 a pointer of type "touch" (selenium's PointerInput with POINTER_TOUCH, or the raw actions with
@@ -30,6 +30,14 @@ from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
 
 FLOOR = f"Level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)"
+# Every animation frame a third of a second late, in the order asked for, as on a loaded
+# machine: GLUT's first redisplay comes well after the status says the level.
+LATE_FRAMES = """'use strict';
+{
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => setTimeout(() => request(callback), 300);
+}
+"""
 
 
 @pytest.fixture
@@ -40,6 +48,14 @@ def page(webkit, viewer_url):
 @pytest.mark.frames
 def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_desktop):
     check_the_frames_at_levels_20_21_and_2(page, matches_desktop)
+
+
+@pytest.mark.frames
+def test_frames_drawn_late_are_awaited(webkit, planted_site, matches_desktop):
+    page = WebKitPage(webkit, planted_site("page.js", "'use strict';\n", LATE_FRAMES))
+    matches_desktop(page.save_frame, 20)
+    page.press("+")
+    matches_desktop(page.save_frame, 21)
 
 
 @pytest.mark.keys

@@ -96,7 +96,7 @@ class Page:
                 raise AssertionError(f"waited 10 s in vain for {count} frame(s) after {since};"
                                      f" draw calls: {self.draw_calls()}")
             time.sleep(0.02)
-        time.sleep(0.1)  # let the compositor show it
+        wait_until_painted(self)
 
     def script(self, code, *arguments):
         return self.driver.execute_script(code, *arguments)
@@ -196,7 +196,7 @@ def check_the_frames_drawn_without_webgl(page, save, near_desktop):
         page.type(*keys)
         wait_until(lambda: page.status() == status,
                    f"{status!r} after {''.join(keys)!r}, not {page.status()!r}")
-        time.sleep(0.1)  # let the compositor show the frame
+        wait_until_painted(page)
         near_desktop(save, level)
 
 
@@ -296,6 +296,16 @@ def check_a_held_button_stops_once_the_pointer_leaves_it(page, pointer):
         release = held_by()
         release.pointer_action.pointer_up()
         release.perform()
+
+
+def wait_until_painted(page):
+    """Waits for the second animation frame from now, for any engine's page: the first runs in
+    the next rendering update, after every callback asked for before it (GLUT's pending
+    redisplay among them), and the second once that update has been painted. A frame drawn
+    before the call is then on screen, whatever the machine's load; a time would not be."""
+    page.script("window.painted = false; requestAnimationFrame(() =>"
+                " requestAnimationFrame(() => { window.painted = true; })); return true;")
+    wait_until(lambda: page.script("return window.painted;"), "the page's next paint")
 
 
 def wait_until(condition, what, seconds=10):

@@ -8,7 +8,7 @@ import inspect
 import subprocess
 import warnings
 
-from browser import RECORD_DRAW_CALLS, Page, wait_until
+from browser import RECORD_DRAW_CALLS, Page, wait_until, wait_until_painted
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options
 from selenium.webdriver.webkitgtk.service import Service
@@ -54,8 +54,11 @@ class WebKitPage(Page):
         driver.get(url)
         self.canvas = driver.find_element("id", "canvas")
         if draws:
+            # The status is said as the program starts, before GLUT's first redisplay, which
+            # waits for an animation frame: the first frame shows only after it.
             wait_until(lambda: self.status().startswith("Level"), "the first level's status")
             self.script(RECORD_DRAW_CALLS)
+            wait_until_painted(self)
 
     def save_frame(self, path):
         box = self.script("const r = canvas.getBoundingClientRect();"
