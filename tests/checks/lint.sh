@@ -13,6 +13,8 @@
 #   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
 #             (read through shfmt's syntax tree)
 #   shell:    shellcheck finds nothing in any shell script (.shellcheckrc)
+#   layout:   shfmt would change no shell script (its style in .editorconfig)
+#   python:   flake8 finds nothing in any Python file (.flake8)
 #   workflow: the forge's workflows are valid against its schema (check_workflow.sh)
 #   sources:  lists the C++ sources these checks cover, one a line
 set -euo pipefail
@@ -21,6 +23,9 @@ cd "$(dirname "$0")/../.."
 dirs=(curve viewer tests bench docs/figures)
 mapfile -t sources < <(find "${dirs[@]}" -name '*.cpp' | sort)
 mapfile -t headers < <(find "${dirs[@]}" -name '*.h' | sort)
+mapfile -t scripts < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
+  -prune -o -name '*.sh' -print | sort)
+scripts+=(.ci/run)
 
 case "${1:-}" in
   format)
@@ -80,9 +85,16 @@ case "${1:-}" in
     python3 tests/checks/check_script_tools.py
     ;;
   shell)
-    mapfile -t scripts < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
-      -prune -o -name '*.sh' -print | sort)
-    shellcheck "${scripts[@]}" .ci/run
+    shellcheck "${scripts[@]}"
+    ;;
+  layout)
+    # -d shows each difference; the options come from .editorconfig, file by file.
+    shfmt -d "${scripts[@]}"
+    ;;
+  python)
+    mapfile -t python < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
+      -prune -o -name '*.py' -print | sort)
+    flake8 "${python[@]}"
     ;;
   workflow)
     tests/checks/check_workflow.sh
@@ -108,7 +120,8 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|workflow|sources" \
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|layout|python|workflow" \
+      "|sources" \
       "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;
