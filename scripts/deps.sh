@@ -11,6 +11,10 @@
 #             the web benchmark
 #   axe:      npm, which installs axe-core for the web tests, where the machine has none of its
 #             own (test_web.sh)
+#   package:  building the Debian package (scripts/build_package.sh): debian/control's
+#             Build-Depends, and dpkg-dev, debhelper and git to run and feed dpkg-buildpackage
+#   package-check: checking it as Debian does (.ci/test_package.sh): lintian, and autopkgtest
+#             in a minimal root that mmdebstrap makes
 #   windows:  cross-building for Windows and running the result under Wine (after test, whose
 #             dpkg-dev unpacks the source packages)
 #   figures:  plotting the docs' figures (after test, whose tools capture the viewer's frames)
@@ -36,6 +40,8 @@ web_packages=(cmake make python3 emscripten esbuild python3-markdown python3-bro
 web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
   imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
 axe_packages=(npm)
+package_packages=(debhelper dpkg-dev git)
+package_check_packages=(lintian autopkgtest mmdebstrap git)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)
@@ -55,6 +61,8 @@ case "${1:-}" in
   web) $action "${web_packages[@]}" ;;
   web-test) $action "${web_packages[@]}" "${web_test_packages[@]}" ;;
   axe) $action "${axe_packages[@]}" ;;
+  package) $action "${run_packages[@]}" "${package_packages[@]}" ;;
+  package-check) $action "${package_check_packages[@]}" ;;
   windows) $action "${windows_packages[@]}" ;;
   figures) $action "${figures_packages[@]}" ;;
   fresh) $action "${fresh_packages[@]}" ;;
@@ -63,7 +71,7 @@ case "${1:-}" in
   reproducible) $action "${reproducible_packages[@]}" ;;
   workflow) $action "${workflow_packages[@]}" ;;
   *)
-    echo "usage: $0 [--list] run|test|web|web-test|axe|windows|figures|fresh|arm64|release" \
+    echo "usage: $0 [--list] run|test|web|web-test|axe|package|package-check|windows|figures|fresh|arm64|release" \
       "|reproducible|workflow" >&2
     exit 2
     ;;

@@ -75,8 +75,8 @@ case "${1:-}" in
       packaging/bspline_viewer.1 ||
       { echo "packaging/bspline_viewer.1: .TH names no $version" >&2; exit 1; }
     newest="bspline-viewer ($version) unstable; urgency=medium"
-    [ "$(head -n 1 packaging/debian/changelog)" = "$newest" ] ||
-      { echo "packaging/debian/changelog: the newest entry is not $version" >&2; exit 1; }
+    [ "$(head -n 1 debian/changelog)" = "$newest" ] ||
+      { echo "debian/changelog: the newest entry is not $version" >&2; exit 1; }
     ;;
   sources)
     printf '%s\n' "${sources[@]}"
