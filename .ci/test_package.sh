@@ -5,22 +5,27 @@
 # removed after it, by autopkgtest's chroot server. No container engine nor virtual machine
 # is needed, and nothing is installed on this machine; its unshare server would need this
 # machine's /etc/subuid to map root, which CI leaves as it is.
-# Usage: test_package.sh [ARCH]   (this machine's architecture by default; another runs under
-#        emulation, where binfmt_misc serves it)
-# Run by CI (.ci/run).
+# For another architecture (arm64), the package is built in an emulated root of it and the
+# tests run in another, under qemu's user emulation: only what each needs is installed there.
+# Usage (as root): test_package.sh [ARCH]   (this machine's architecture by default)
+# Run by CI (.ci/run, and .ci/test_arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/stage.sh
-. .ci/debian_root.sh
+. scripts/debian_root.sh
+[ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
 own_mount_namespace "$PWD/.ci/test_package.sh" "$@"
-stage_of=package
-arch="${1:-$(dpkg --print-architecture)}"
+host=$(dpkg --print-architecture)
+arch="${1:-$host}"
+stage_of="package ($arch)"
 ./scripts/deps.sh package-check
 
 work=$(mktemp -d)
 trap 'remove_root "$work/testbed"; rm -rf "$work"' EXIT
 stage build
-package=$(./scripts/build_package.sh "$work" | tail -n 1)
+build=()
+[ "$arch" = "$host" ] || build=(--arch "$arch")
+package=$(./scripts/build_package.sh "${build[@]}" "$work" | tail -n 1)
 echo "$package"
 dpkg-deb --field "$package" Package Version Architecture Depends Recommends
 
@@ -32,12 +37,30 @@ TMPDIR="$work" lintian --pedantic -I --fail-on error,warning,info,pedantic "$pac
   grep -v 'running with root privileges' >&2)
 echo "no tags"
 
-stage autopkgtest
-. /etc/os-release
-make_debian_root "$VERSION_CODENAME" "$arch" "$work/testbed"
+stage "autopkgtest testbed"
+if [ "$arch" != "$host" ]; then
+  ./scripts/deps.sh arm64
+  enable_emulation "$arch"
+fi
+make_debian_root "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$arch" "$work/testbed" \
+  --dpkgopt=force-unsafe-io >/dev/null
+# man-db would index every manual page the tests' packages bring, slowly under emulation.
+echo "man-db man-db/auto-update boolean false" | chroot "$work/testbed" debconf-set-selections
 mkdir "$work/source"
 git archive HEAD | tar -x -C "$work/source"
-# Status 0: every test passed; 2: some skipped; anything else is a failure.
+
+stage autopkgtest
+# Its log goes to a file, and only its verdicts and the tests' own output are shown; a failure
+# shows the whole log.
+status=0
 autopkgtest --apt-upgrade --output-dir "$work/autopkgtest" "$package" "$work/source/" -- \
-  chroot "$work/testbed"
+  chroot "$work/testbed" >"$work/autopkgtest.log" 2>&1 || status=$?
+cat "$work/autopkgtest/installed-viewer-stdout" 2>/dev/null || true
+cat "$work/autopkgtest/summary"
+# 0: every test passed; 2: one skipped, which is no pass either; anything else a failure.
+if [ "$status" -ne 0 ]; then
+  cat "$work/autopkgtest.log"
+  echo "FAIL: autopkgtest exited with $status" >&2
+  exit 1
+fi
 stage ""

@@ -12,15 +12,17 @@
 #   axe:      npm, which installs axe-core for the web tests, where the machine has none of its
 #             own (test_web.sh)
 #   package:  building the Debian package (scripts/build_package.sh): debian/control's
-#             Build-Depends, and dpkg-dev, debhelper and git to run and feed dpkg-buildpackage
+#             Build-Depends, and build-essential, dpkg-dev, debhelper and git to run and feed
+#             dpkg-buildpackage
 #   package-check: checking it as Debian does (.ci/test_package.sh): lintian, and autopkgtest
 #             in a minimal root that mmdebstrap makes
 #   windows:  cross-building for Windows and running the result under Wine (after test, whose
 #             dpkg-dev unpacks the source packages)
 #   figures:  plotting the docs' figures (after test, whose tools capture the viewer's frames)
 #   fresh:    .ci/fresh_machine.sh's own tools: a root file system, a clone, a display
-#   arm64:    running the arm64 build under emulation on another machine (.ci/test_arm64.sh;
-#             mmdebstrap needs arch-test, only recommended, for a foreign architecture)
+#   arm64:    building and testing the arm64 package under emulation on another machine
+#             (build_package.sh --arch arm64, .ci/test_arm64.sh; mmdebstrap needs arch-test,
+#             only recommended, for a foreign architecture)
 #   release:  scripts/release.sh's own tools (besides the lists of what it builds)
 #   reproducible: building a release twice and comparing (.ci/test_release.sh)
 #   workflow: validating the forge's workflow against its schema (npm, where no nodejs
@@ -40,7 +42,7 @@ web_packages=(cmake make python3 emscripten esbuild python3-markdown python3-bro
 web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
   imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
 axe_packages=(npm)
-package_packages=(debhelper dpkg-dev git)
+package_packages=(build-essential debhelper dpkg-dev git)
 package_check_packages=(lintian autopkgtest mmdebstrap git)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core webp)

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 [ "$(id -u)" -eq 0 ] || { echo "skipped: needs root, to make a root file system"; exit 77; }
 command -v mmdebstrap >/dev/null || { echo "skipped: needs mmdebstrap"; exit 77; }
-. .ci/debian_root.sh
+. scripts/debian_root.sh
 own_mount_namespace "$PWD/tests/checks/check_script_tools_elsewhere.sh" "$@"
 
 . /etc/os-release
