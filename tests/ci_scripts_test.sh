@@ -222,6 +222,39 @@ case_ci_run_fails_for_each_fault() {
   done
 }
 
+# A stage written &STAGE: on 4 cores it runs beside the others, which go on when it fails, and
+# its failure and output still come, after theirs; on 2 it runs in its turn, and its failure
+# stops the stages after it. Either way the table at the end times each stage that ran.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_stages_beside_the_others_where_cores_spare() {
+  local cores
+  # shellcheck disable=SC2016 # the stand-ins' own scripts, with the variable exported below
+  stand_in after 'echo ran >"$scratch_stages/after"'
+  stand_in aside 'echo "the aside stage says"' 'exit 4'
+  export scratch_stages="$scratch/stages"
+  mkdir -p "$scratch_stages"
+  for cores in 4 2; do
+    rm -f "$scratch_stages/after"
+    stand_in nproc "echo $cores"
+    out="$scratch/out"
+    (PATH="$scratch/bin:$PATH" && . "$repo/.ci/stages.sh" &&
+      run_stages "$scratch/log" '&aside' after) </dev/null >"$out" 2>&1
+    expect_status 4 $? "run_stages on $cores cores with a failing &stage"
+    expect_in "$out" "FAIL: aside exited with 4"
+    expect_in "$out" "the aside stage says"
+    expect_in "$out" "== the stages' times, on $cores cores"
+    if [ "$cores" = 4 ]; then
+      expect_in "$scratch_stages/after" ran
+      expect_line "$out" "aside (beside)" "the table's line for the stage aside" \
+        's/^  (aside \(beside\)) +[0-9]+ s$/\1/p'
+    else
+      [ ! -e "$scratch_stages/after" ] || { echo "FAIL: a stage ran after a failed one"; fail=1; }
+      expect_line "$out" "aside" "the table's line for the stage" 's/^  (aside) +[0-9]+ s$/\1/p'
+    fi
+    rm -f "$scratch/log"
+  done
+}
+
 # The script-tools check on a small tree of its own: a tool called through a function of
 # another script, inside $( ) nested in a string, inside bash -c, and one from a package of
 # priority important (on most systems, not on every one) are each caught; a tool that the
