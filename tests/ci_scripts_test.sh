@@ -237,8 +237,9 @@ case_stages_beside_the_others_where_cores_spare() {
     rm -f "$scratch_stages/after"
     stand_in nproc "echo $cores"
     out="$scratch/out"
-    (PATH="$scratch/bin:$PATH" && . "$repo/.ci/stages.sh" &&
-      run_stages "$scratch/log" '&aside' after) </dev/null >"$out" 2>&1
+    # shellcheck disable=SC2016 # the inner shell's own script
+    PATH="$scratch/bin:/usr/bin:/bin" bash -c '. "$1/.ci/stages.sh" && run_stages "$2/log" "&aside" after' \
+      stages "$repo" "$scratch" </dev/null >"$out" 2>&1
     expect_status 4 $? "run_stages on $cores cores with a failing &stage"
     expect_in "$out" "FAIL: aside exited with 4"
     expect_in "$out" "the aside stage says"
