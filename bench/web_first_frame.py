@@ -2,7 +2,9 @@
 a WebGL canvas, in the same headless Chromium: on loopback, and through Chromium's emulation of
 a slow link. Each page is loaded afresh with the cache off, the two interleaved, five times
 each; the figure is the median of the time from the start of navigation to the WebGL call that
-completes the first frame (the viewer's GL_POINTS, the trivial page's clear). For the viewer it
+completes the first frame (the viewer's GL_POINTS, the trivial page's clear). Then the same in a
+fresh browser for every load, as a reader's first visit meets it: a new Chromium started for
+each page, interleaved, five times each, its one load measured. For the viewer it
 also prints the medians of the moments on the way there: when each file had arrived (Resource
 Timing), when the module began compiling and was ready, and when the WebGL context was asked for
 and made.
@@ -102,20 +104,46 @@ def first_frame(driver, url):
     return moment, driver.execute_script(STEPS)
 
 
-def measure(driver, address):
+def prepared(driver, conditions=None):
+    """A new browser noting each first frame, with the cache off; then through the link
+    given, if any."""
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_FRAME})
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    return through(driver, conditions)
+
+
+def through(driver, conditions):
+    """The browser with its network emulating the link given (None: loopback as it is)."""
+    if conditions:
+        latency, rate = conditions
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": latency, "downloadThroughput": rate,
+            "uploadThroughput": rate})
+    return driver
+
+
+def in_a_fresh_browser(conditions, url):
+    driver = start_chromium()
+    try:
+        return first_frame(prepared(driver, conditions), url)
+    finally:
+        driver.quit()
+
+
+def measure(address, fresh):
     pages = {"trivial page": address + "trivial.html", "viewer": address}
     figures = {}
+    shared = None if fresh else prepared(start_chromium())
     for link, conditions in LINKS:
-        if conditions:
-            latency, rate = conditions
-            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": False, "latency": latency, "downloadThroughput": rate,
-                "uploadThroughput": rate})
+        if shared:
+            through(shared, conditions)
         times = {page: [] for page in pages}
         steps = []
         for _ in range(RUNS):
             for page, url in pages.items():
-                moment, page_steps = first_frame(driver, url)
+                moment, page_steps = (in_a_fresh_browser(conditions, url) if fresh
+                                      else first_frame(shared, url))
                 times[page].append(moment)
                 if page == "viewer":
                     steps.append(page_steps)
@@ -123,6 +151,8 @@ def measure(driver, address):
         figures[link]["all"] = times
         figures[link]["steps"] = {name: statistics.median(s[name] for s in steps)
                                   for name in steps[0] if all(name in s for s in steps)}
+    if shared:
+        shared.quit()
     return figures
 
 
@@ -137,29 +167,27 @@ def main():
         server = subprocess.Popen(["/usr/bin/python3", serve, os.path.join(work, "site"), "0"],
                                   stdout=subprocess.PIPE, text=True)
         address = server.stdout.readline().strip()
-        driver = start_chromium()
-        try:
-            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                   {"source": FIRST_FRAME})
-            driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-            figures = measure(driver, address)
-        finally:
-            driver.quit()
+        results = {"one browser": measure(address, fresh=False),
+                   "a fresh browser for each load": measure(address, fresh=True)}
     finally:
         if server:
             server.terminate()
             server.wait()
         shutil.rmtree(work, ignore_errors=True)
-    print(f"first drawn frame, median of {RUNS}, interleaved, ms from the start of navigation:")
-    for link, figure in figures.items():
-        viewer, trivial = figure["viewer"], figure["trivial page"]
-        runs = ", ".join(f"{t:.0f}" for t in figure["all"]["viewer"])
-        print(f"  {link}: viewer {viewer:.0f} ({runs}), trivial page {trivial:.0f}:"
-              f" {viewer / trivial:.2f} times")
-        steps = sorted(figure["steps"].items(), key=lambda step: step[1])
-        print("    the viewer's steps, medians: " +
-              ", ".join(f"{name} {moment:.0f}" for name, moment in steps))
+    with open("/proc/loadavg", encoding="ascii") as f:
+        load = f.read().split()[0]
+    print(f"first drawn frame, median of {RUNS}, interleaved, ms from the start of navigation"
+          f" (load average {load} at the end):")
+    for browser, figures in results.items():
+        print(f" in {browser}:")
+        for link, figure in figures.items():
+            viewer, trivial = figure["viewer"], figure["trivial page"]
+            runs = ", ".join(f"{t:.0f}" for t in figure["all"]["viewer"])
+            print(f"  {link}: viewer {viewer:.0f} ({runs}), trivial page {trivial:.0f}:"
+                  f" {viewer / trivial:.2f} times")
+            steps = sorted(figure["steps"].items(), key=lambda step: step[1])
+            print("    the viewer's steps, medians: " +
+                  ", ".join(f"{name} {moment:.0f}" for name, moment in steps))
 
 
 main()

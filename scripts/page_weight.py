@@ -2,7 +2,8 @@
 """Weighs a web page as a browser loads it: the page, then every stylesheet, icon, script and
 picture it names, each fetched once with gzip accepted, as the server sends it. A <picture>
 counts the one source a screen of the given width takes (the first whose max-width it fits, else
-the <img>), so the weight is of what that screen loads. Prints each response and the total.
+the <img>), so the weight is of what that screen loads; what is inside <noscript> counts not,
+since a browser that runs scripts fetches none of it. Prints each response and the total.
 Usage: page_weight.py URL [SCREEN_WIDTH]   (default 1280 CSS px)
 Run by scripts/test_web.sh for the docs page, and by anyone weighing a page."""
 import html.parser
@@ -20,10 +21,15 @@ class References(html.parser.HTMLParser):
         self.width = width
         self.found = []
         self.chosen = None  # inside a <picture>: the source taken so far, if any
+        self.noscript = 0  # how deep inside <noscript>
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
-        if tag == "picture":
+        if tag == "noscript":
+            self.noscript += 1
+        elif self.noscript:
+            return
+        elif tag == "picture":
             self.chosen = ""
         elif tag == "source" and self.chosen == "":
             limit = re.fullmatch(r"\(max-width:\s*(\d+)px\)", a.get("media", ""))
@@ -37,7 +43,9 @@ class References(html.parser.HTMLParser):
             self.found.append(a["href"])
 
     def handle_endtag(self, tag):
-        if tag == "picture":
+        if tag == "noscript":
+            self.noscript = max(0, self.noscript - 1)
+        elif tag == "picture":
             self.chosen = None
 
 

@@ -30,7 +30,8 @@ echo "-- build: $((SECONDS - start)) s; bspline_viewer.js, the module inside it,
 rm -f build-web/bspline-viewer-*-web.zip
 cpack --preset web-zip >/dev/null
 zip_holds "$(ls build-web/bspline-viewer-*-web.zip)" index.html page.js bspline_viewer.js \
-  favicon.svg how-it-works.html docs_figures.js docs_figures_page.js docs_figures.css LICENSE
+  favicon.svg how-it-works.html docs_figures.js docs_figures_page.js docs_refinement.js \
+  docs_figures.css LICENSE
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

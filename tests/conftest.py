@@ -12,13 +12,14 @@ import json
 import os
 import pathlib
 import selectors
+import shutil
 import subprocess
 import sys
 
 import pytest
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent / "support"))
-from browser import differing_pixels, start_chromium  # noqa: E402
+from browser import differing_pixels, pixels_astray, start_chromium  # noqa: E402
 from firefox import Firefox  # noqa: E402
 from webkit import start_webkit  # noqa: E402
 
@@ -58,11 +59,12 @@ def site():
     return site
 
 
-@pytest.fixture(scope="session")
-def server(site):
-    """The site's address, "http://127.0.0.1:PORT/", on a free port."""
-    process = subprocess.Popen([sys.executable, str(REPOSITORY / "web" / "serve.py"), str(site),
-                                "0"], stdout=subprocess.PIPE, text=True)
+@contextlib.contextmanager
+def served(folder):
+    """web/serve.py serving `folder` on a free port, as "http://127.0.0.1:PORT/", until the block
+    ends."""
+    process = subprocess.Popen([sys.executable, str(REPOSITORY / "web" / "serve.py"),
+                                str(folder), "0"], stdout=subprocess.PIPE, text=True)
     with selectors.DefaultSelector() as waiting:
         waiting.register(process.stdout, selectors.EVENT_READ)
         ready = waiting.select(timeout=10)
@@ -71,9 +73,52 @@ def server(site):
         process.kill()
         process.wait()
         pytest.fail(f"serve.py printed no address within 10 s (it said {address!r})")
-    yield address
-    process.terminate()
-    process.wait(timeout=10)
+    try:
+        yield address
+    finally:
+        process.terminate()
+        process.wait(timeout=10)
+
+
+@pytest.fixture(scope="session")
+def server(site):
+    """The site's address, "http://127.0.0.1:PORT/", on a free port."""
+    with served(site) as address:
+        yield address
+
+
+@pytest.fixture
+def site_copy(site, tmp_path):
+    """site_copy(change) serves a copy of the site after change(folder) has changed it, and
+    returns its address; each copy is served until the test ends."""
+    with contextlib.ExitStack() as servers:
+        def serve_copy(change):
+            copy = tmp_path / f"site-{len(list(tmp_path.glob('site-*')))}"
+            shutil.copytree(site, copy)
+            change(copy)
+            return servers.enter_context(served(copy))
+        yield serve_copy
+
+
+@pytest.fixture
+def planted_site(site_copy):
+    """planted_site(file, original, planted) serves a copy of the site in which the text
+    `original`, found in `file` exactly once, is replaced by `planted`: the page with one fault
+    planted, to prove that a check catches it. Returns the copy's address."""
+    def plant(file, original, planted):
+        def change(folder):
+            text = (folder / file).read_text()
+            assert text.count(original) == 1, f"{original!r} is not in {file} exactly once"
+            (folder / file).write_text(text.replace(original, planted))
+        return site_copy(change)
+    return plant
+
+
+@pytest.fixture
+def site_without(site_copy):
+    """site_without(file) serves a copy of the site without `file`, as a host or an unpacked ZIP
+    that lost it would, and returns its address."""
+    return lambda file: site_copy(lambda folder: (folder / file).unlink())
 
 
 @pytest.fixture(scope="session")
@@ -158,6 +203,28 @@ def matches_desktop(tmp_path):
             desktop = scaled
         assert differing_pixels(str(web), str(desktop)) == 0, \
             f"level {level} at scale {scale}: {web} vs {desktop}"
+    return check
+
+
+@pytest.fixture
+def near_desktop(tmp_path):
+    """near_desktop(save, level, scale) saves the page's frame with save(path) and asserts that it
+    lies within a pixel of the desktop viewer's frame at `level`: each pixel of the curve's green
+    or the polygon's purple has one of its colour at most a pixel away in the other frame, both
+    ways round, and no other colour shows. At a whole `scale`, the frame is first taken back to
+    the desktop's size, one pixel from each scale by scale square."""
+    frames = pathlib.Path(os.environ["BSPLINE_LINUX_FRAMES"])
+
+    def check(save, level, scale=1):
+        web = tmp_path / f"web-{level}-at-{scale}.png"
+        save(str(web))
+        if scale != 1:
+            subprocess.run(["convert", str(web), "-sample", f"{100 / scale}%", str(web)],
+                           check=True, timeout=60)
+        desktop = frames / f"level-{level}.png"
+        astray = pixels_astray(str(web), str(desktop))
+        assert astray == [], f"level {level} at scale {scale}: {len(astray)} pixels astray, " \
+            f"first {astray[:5]}: {web} vs {desktop}"
     return check
 
 

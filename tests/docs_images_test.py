@@ -1,8 +1,10 @@
 """The docs page's pictures, read from the built page without a browser: each <img> has the
 width and height of its file (ImageMagick's, not the page maker's, reading of it), loads lazily
 after the first, links to its file at full size, and its text is large enough on a phone; and
-the page, everything it loads counted, weighs at most 300 KB, under two fifths of what it did with
-PNGs and a GIF, as CONTRIBUTING.md says.
+the page, everything it loads counted, weighs at most 150 KB, under a fifth of what it did with
+PNGs and a GIF, as CONTRIBUTING.md says, at 1280 px and at 390; the refinement's recorded frames
+count not, since only a browser that runs no scripts loads them (<noscript>), where a live figure
+draws them.
 On a phone 390 CSS px wide the page's pictures are at most 358 px wide (its 16 px padding on
 each side); a picture's smallest text, in its own px (docs/figures/data/text-sizes.txt, from
 figures.sh), times the scale it is shown at there, must come to 9 CSS px or more.
@@ -20,9 +22,9 @@ SITE = os.environ["BSPLINE_WEB_SITE"]
 PAGE = os.path.join(SITE, "how-it-works.html")
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 # The page weighed 785 634 B with PNGs and a GIF (page_weight.py's count; 792 KB as Lighthouse
-# counted it). Now at most this, at either width: about 38 % of that.
+# counted it). Now at most this, at either width: about 19 % of that.
 BEFORE = 785_634
-LIMIT = 300_000
+LIMIT = 150_000
 PHONE = 390
 SHOWN = PHONE - 2 * 16  # the widest a picture is shown on that phone
 LEAST_TEXT = 9  # CSS px
@@ -136,6 +138,11 @@ def weigh(docs_url, width):
 @pytest.mark.parametrize("width", [1280, 390])
 def test_the_page_weighs_at_most_its_limit(docs_url, width):
     responses = weigh(docs_url, width)
+    # The live figure draws the refinement: its recorded frames wait inside <noscript>.
+    with open(PAGE, encoding="utf-8") as f:
+        page = f.read()
+    assert re.search(r"<noscript>(?:(?!</noscript>).)*refinement\.webp", page, re.S)
+    assert not [address for address, _ in responses if "figures/refinement" in address]
     total = sum(size for _, size in responses)
     print(f"the docs page at {width} px: {total} bytes in {len(responses)} responses,"
           f" {total / BEFORE:.0%} of what it weighed")

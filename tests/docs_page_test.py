@@ -6,11 +6,13 @@ opened as a file with nothing loaded from elsewhere, and what it says when WebAs
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browser) are in
 conftest.py."""
+import os
 import re
 from urllib.parse import urlparse
 
 import bspline_oracle as oracle
 import pytest
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.interaction import POINTER_TOUCH
 from selenium.webdriver.common.actions.pointer_input import PointerInput
@@ -193,7 +195,7 @@ def test_a_screen_reader_hears_what_the_figures_show(docs):
         assert canvas.aria_role == "image"
         assert words in canvas.accessible_name
     assert docs.driver.find_element(By.CSS_SELECTOR, ".weights caption").text == \
-        "The four points this place averages, and their weights"
+        "The four points this place averages, and their weights, each rounded to three places"
 
 
 @pytest.mark.parametrize("served", [pytest.param(True, id="served"),
@@ -233,6 +235,99 @@ def test_says_in_the_page_when_webassembly_is_missing(docs):
             assert "runs no WebAssembly" in status.text
             assert status.get_attribute("role") == "status"
         assert docs.element("live-point").get_attribute("hidden")
+        # The refinement's recorded frames, offered in its place.
+        status = docs.element("refinement-status")
+        assert "runs no WebAssembly" in status.text
+        link = status.find_element(By.TAG_NAME, "a")
+        assert link.get_attribute("href").endswith("figures/refinement.webp")
+        assert docs.element("live-refinement").get_attribute("hidden")
     finally:
         driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                {"identifier": script["identifier"]})
+
+
+def frame_points():
+    """{level: (P0 to P3, the vertices)}, each (x, y) in the viewer's window: where GLU's
+    gluProject puts them through the real viewer's own matrices (docs/figures/frame_points,
+    run by figures.sh), the oracle for the live refinement figure."""
+    path = os.path.join(os.path.dirname(__file__), "..", "docs", "figures", "data",
+                        "frame-points.txt")
+    frames = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("# level"):
+                points, vertices = frames.setdefault(int(line.split()[2]), ([], []))
+            else:
+                name, x, y = line.split()
+                (vertices if name == "vertex" else points).append((float(x), float(y)))
+    return frames
+
+
+def refinement_drawn(docs):
+    return docs.driver.execute_script(
+        "return document.getElementById('refinement-canvas').drawn || null;")
+
+
+def test_the_refinement_frames_are_the_viewer_s_from_20_to_2_and_back(docs):
+    """Every frame, stepped through by its button: the level and key of each ('-' from the
+    viewer's start of 20 to its floor of 2, then '+' back), and every point and vertex where
+    GLU puts it in the viewer's window, to a hundredth of a pixel (the oracle's rounding)."""
+    docs.open()
+    WebDriverWait(docs.driver, 10).until(lambda d: refinement_drawn(docs),
+                                         "waited 10 s in vain for the refinement figure")
+    if docs.element("refinement-play").get_attribute("aria-pressed") == "true":
+        docs.element("refinement-play").click()
+    while refinement_drawn(docs)["key"] != "":
+        docs.element("refinement-previous").click()
+    expected = [(20, "")] + [(level, "-") for level in range(19, 1, -1)] + \
+        [(level, "+") for level in range(3, 21)]
+    oracle_frames = frame_points()
+    seen = []
+    for _ in expected:
+        drawn = refinement_drawn(docs)
+        seen.append((drawn["level"], drawn["key"]))
+        points, vertices = oracle_frames[drawn["level"]]
+        assert len(drawn["vertices"]) == 2 * len(vertices)
+        for name, xy, want in [("P", drawn["points"], points),
+                               ("vertex", drawn["vertices"], vertices)]:
+            for i, (x, y) in enumerate(want):
+                assert (xy[2 * i], xy[2 * i + 1]) == (pytest.approx(x, abs=0.01),
+                                                      pytest.approx(y, abs=0.01)), \
+                    f"level {drawn['level']}: {name} {i}"
+        docs.element("refinement-next").click()
+    assert seen == expected
+    assert refinement_drawn(docs)["key"] == "", "the last frame is followed by the first"
+    assert docs.element("refinement-text").text == "L = 20: 101 vertices"
+
+
+def level_changes(docs, within):
+    """Whether the refinement figure shows another level within `within` seconds."""
+    first = refinement_drawn(docs)["level"]
+    try:
+        WebDriverWait(docs.driver, within, poll_frequency=0.05).until(
+            lambda d: refinement_drawn(docs)["level"] != first)
+        return True
+    except TimeoutException:
+        return False
+
+
+@pytest.mark.parametrize("calm", [pytest.param(False, id="motion"),
+                                  pytest.param(True, id="reduced motion")])
+def test_the_refinement_plays_unless_asked_for_less_motion_and_its_button_toggles(docs, calm):
+    """It plays on its own, or, where the reader's system asks for less motion, waits on its
+    first frame; the button pauses and plays it. A frame is shown at most 1.2 s, so a level
+    held for 3 s is a paused figure."""
+    driver = docs.driver
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+        {"name": "prefers-reduced-motion", "value": "reduce" if calm else "no-preference"}]})
+    try:
+        docs.open()
+        WebDriverWait(driver, 10).until(lambda d: refinement_drawn(docs))
+        play = docs.element("refinement-play")
+        for playing in (not calm, calm):
+            assert play.get_attribute("aria-pressed") == str(playing).lower()
+            assert play.text == ("Pause" if playing else "Play")
+            assert level_changes(docs, 10 if playing else 3) == playing
+            play.click()
+    finally:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})

@@ -2,7 +2,10 @@
 points moved by keyboard, mouse and finger, the curve redrawn over them against an independent
 oracle (tests/support/bspline_oracle.py, Cox-de Boor over each clamping's knots), local control
 (a moved P2 leaves segment 1 and P3 exactly where they were), the three clampings, the reset;
-the figures' buffers fitted to their CSS size times devicePixelRatio; the page's landmarks; and
+the hull shaded round the moved points, read from the canvas's pixels; a point pushed past the
+figure kept on it; the numbers as shown (rounded weights said to be, no -0.00); each of those
+checks against a copy of the script with its fault planted; the figures' buffers fitted to
+their CSS size times devicePixelRatio after quick series of resizes; the page's landmarks; and
 the module built with Emscripten's checks and AddressSanitizer at its highest level and past it.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
 import shutil
@@ -185,6 +188,26 @@ def test_the_point_and_its_weights_over_moved_points(page):
     assert page.run("return document.getElementById('point-sum').textContent;") == "1.000"
 
 
+def test_numbers_shown_as_a_reader_reads_them(page):
+    """A weight rounded to three places says so where the four shown add up to 1.001 (the
+    shipped points at u = 2.4); a coordinate a hair below zero shows as 0.00, never -0.00 (P0
+    moved 4 left, at u = 2.49, where x is -0.0009)."""
+    text = page.run("return document.getElementById('point-text').textContent;")
+    assert text.endswith("the weights add up to 1.000 (each rounded to three places, these four"
+                         " add up to 1.001)."), text
+    focus_point(page, 0)
+    page.actions(key_actions(SHIFT + ARROW["left"], SHIFT + ARROW["left"]))
+    page.run("const s = document.getElementById('point-u'); s.value = 2.49;"
+             "s.dispatchEvent(new Event('input')); return 1;")
+    assert drawn(page)["point"][0] == pytest.approx(-0.00094, abs=1e-5)
+    text = page.run("return document.getElementById('point-text').textContent;")
+    assert " = (0.00, " in text, text
+    shown = page.run("return [...document.querySelectorAll('#live-point [aria-label], #live-point"
+                     " p, #live-point td')].map(e => e.textContent + ' ' +"
+                     " (e.getAttribute('aria-label') || '')).join(' ');")
+    assert "-0.0" not in shown
+
+
 @pytest.mark.parametrize("kind", ["mouse", pytest.param("touch", marks=pytest.mark.touch)])
 def test_a_point_dragged_by_mouse_and_by_finger_then_put_back(page, kind):
     original = points_of(drawn(page))
@@ -218,32 +241,209 @@ def test_the_three_clampings_agree_at_the_ends_only_where_they_should(page):
         assert curve[0] == pytest.approx(points[0], abs=1e-5)
         assert curve[-1] == pytest.approx(points[3], abs=1e-5)
     assert loose[0] != pytest.approx(points[0], abs=0.5)
-    # The switch draws the chosen one thick; the figure names it.
-    page.run("document.querySelector('input[name=point-clamping][value=\"1\"]').click();"
-             "return 1;")
-    assert "knots repeated" in page.run(
-        "return document.getElementById('point-canvas').getAttribute('aria-label');")
-
-
-def test_buffers_fit_the_css_size_times_the_ratio_on_every_resize(browser, docs_url):
-    browser.open(docs_url)
-    for width in (1280, 700):
-        if browser.name == "chromium":
-            browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": width, "height": 844, "deviceScaleFactor": 2, "mobile": False})
+    # The switch draws the chosen one thick; the figure names it. The slider, its point and the
+    # weights are this program's curve's: they wait while another is chosen, and say why.
+    names = {1: "The textbook's curve, its end knots repeated, drawn thick over the same points.",
+             2: "The curve with nothing repeated at its ends, drawn thick over the same points."}
+    state = ("const s = document.getElementById('point-u'); return [s.disabled,"
+             " document.querySelector('#live-point .weights').hidden,"
+             " document.getElementById('point-text').textContent,"
+             " document.getElementById('point-canvas').getAttribute('aria-label')];")
+    for value in (1, 2, 0):
+        page.run(f"document.querySelector('input[name=point-clamping][value=\"{value}\"]')"
+                 ".click(); return 1;")
+        disabled, hidden, text, name = page.run(state)
+        if value:
+            assert (disabled, hidden, name) == (True, True, names[value])
+            assert "belong to this program's curve (end points repeated" in text
         else:
-            browser.firefox.call("WebDriver:SetWindowRect", {"width": width, "height": 844})
+            assert (disabled, hidden) == (False, False)
+            assert text.startswith("u = 2.40: segment 3 at t = 0.40. The point is ")
 
-        def fitted():
-            return browser.run(
-                "return ['point-canvas', 'level-canvas'].map(id => {"
-                " const c = document.getElementById(id), r = c.getBoundingClientRect();"
-                " return [c.width, c.height, r.width * devicePixelRatio,"
-                " r.height * devicePixelRatio]; });")
-        wait_for_value(f"both buffers refitted at {width} px", lambda: all(
-            abs(w - cw) <= 1 and abs(h - ch) <= 1 for w, h, cw, ch in fitted()))
-    if browser.name == "chromium":
-        browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+# The part of the x-y plane the point figure shows, in world units, and the grey it shades the
+# convex hull in: the oracle of where each of its pixels lies.
+VIEW = {"left": -12, "right": 12, "bottom": -1.5, "top": 11.5}
+HULL_GREY = 236
+
+# Each of the canvas's buffer pixels on a grid whose 7 by 7 block is all one of: clear (0), the
+# hull's grey (1); blocks with anything else in them, a line or the hull's edge, are left out.
+SHADED_PIXELS = """
+const c = document.getElementById('point-canvas'), box = c.getBoundingClientRect();
+const w = c.width, h = c.height, d = c.getContext('2d').getImageData(0, 0, w, h).data;
+const kind = (x, y) => { const i = 4 * (y * w + x);
+  return d[i + 3] === 0 ? 0 : d[i] === %d && d[i + 1] === %d && d[i + 2] === %d &&
+    d[i + 3] === 255 ? 1 : 2; };
+const found = [];
+for (let y = 3; y < h - 3; y += 4) for (let x = 3; x < w - 3; x += 4) {
+  const k = kind(x, y);
+  let same = k !== 2;
+  for (let dy = -3; same && dy <= 3; ++dy) for (let dx = -3; same && dx <= 3; ++dx)
+    same = kind(x + dx, y + dy) === k;
+  if (same) found.push([x, y, k]);
+}
+return {ratio: w / box.width, width: box.width, height: box.height, found: found};
+""" % ((HULL_GREY,) * 3)
+
+
+def inside_hull(q, points):
+    """Whether q lies in the convex hull of the points (x, y): in a triangle of three of them."""
+    def side(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+    for i in range(len(points)):
+        for j in range(i + 1, len(points)):
+            for k in range(j + 1, len(points)):
+                a, b, c = points[i], points[j], points[k]
+                sides = side(a, b, q), side(b, c, q), side(c, a, q)
+                if all(v >= 0 for v in sides) or all(v <= 0 for v in sides):
+                    return True
+    return False
+
+
+def check_hull_round_the_moved_points(page):
+    """P2 moved out of the shipped points' hull: the grey fills the moved points' hull, inside
+    and outside the shipped one alike, and nothing of the shipped one's is left."""
+    focus_point(page, 2)
+    page.actions(key_actions(*[SHIFT + ARROW["right"]] * 5, *[ARROW["down"]] * 2))
+    moved = [p[:2] for p in points_of(drawn(page))]
+    assert moved[2] == (5, -1)
+    shipped = [p[:2] for p in oracle.POINTS]
+    shaded = page.run(SHADED_PIXELS)
+    scale = min(shaded["width"] / (VIEW["right"] - VIEW["left"]),
+                shaded["height"] / (VIEW["top"] - VIEW["bottom"]))
+    gained = lost = 0
+    for x, y, grey in shaded["found"]:
+        css = ((x + 0.5) / shaded["ratio"], (y + 0.5) / shaded["ratio"])
+        world = (css[0] / scale + VIEW["left"],
+                 (shaded["height"] - css[1]) / scale + VIEW["bottom"])
+        inside = inside_hull(world, moved)
+        assert grey == inside, f"{world}: {'grey' if grey else 'clear'}, but inside is {inside}"
+        gained += inside and not inside_hull(world, shipped)
+        lost += inside_hull(world, shipped) and not inside
+    # Enough pixels seen where the two hulls differ, both ways, for a hull round the wrong
+    # points to show.
+    assert gained > 50 and lost > 50, (gained, lost)
+
+
+def test_the_hull_is_shaded_round_the_moved_points(page):
+    check_hull_round_the_moved_points(page)
+
+
+def check_point_stops_at_the_edge(page, kind):
+    """P0 pushed up and right past the figure's corner by keys, or P3 dragged by mouse or finger
+    out over its top left corner, stops on the corner, and its handle stays on the figure."""
+    original = points_of(drawn(page))
+    if kind == "keys":
+        focus_point(page, 0)
+        page.actions(key_actions(*[SHIFT + ARROW["right"]] * 2, SHIFT + ARROW["up"]))
+        k, corner = 0, (VIEW["right"], VIEW["top"])
+    else:
+        start = handle_centre(page, 3)
+        left, top = page.run("const r = document.getElementById('point-canvas')"
+                             ".getBoundingClientRect(); return [r.left, r.top];")
+        assert left > 40 and top > 30, "room beside the figure to drag into"
+        page.actions(drag_actions(kind, start, (left - 40, top - 30)))
+        k, corner = 3, (VIEW["left"], VIEW["top"])
+    points = points_of(drawn(page))
+    assert points[k] == (*corner, original[k][2])
+    assert points[:k] + points[k + 1:] == original[:k] + original[k + 1:]
+    assert_curves_match_oracle(drawn(page), points)
+    inside = page.run(
+        f"const h = document.getElementById('point-handle-{k}').getBoundingClientRect(),"
+        " c = document.getElementById('point-canvas').getBoundingClientRect(),"
+        " x = h.left + h.width / 2, y = h.top + h.height / 2;"
+        " return [x - c.left, c.right - x, y - c.top, c.bottom - y];")
+    assert min(inside) >= -1, inside
+
+
+@pytest.mark.parametrize("kind", ["keys", "mouse", pytest.param("touch", marks=pytest.mark.touch)])
+def test_a_point_pushed_past_the_figure_stops_at_its_edge(page, kind):
+    check_point_stops_at_the_edge(page, kind)
+
+
+# Each check above, against a copy of the page's script with the one fault it is there to catch:
+# (what the script says, what the fault makes it say, the check).
+PLANTS = {
+    "hull round the shipped points": (
+        "shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [coordinate(k, 0), coordinate(k, 1), 0]));",
+        "shadeHull(canvas, [0, 1, 2, 3].flatMap((k) => [module._controlPointCoordinate(k, 0),"
+        " module._controlPointCoordinate(k, 1), 0]));",
+        check_hull_round_the_moved_points),
+    "dragged point let out of the figure": (
+        "x = Math.min(Math.max(x, view.left), view.right);\n"
+        "      y = Math.min(Math.max(y, view.bottom), view.top);\n",
+        "",
+        lambda page: check_point_stops_at_the_edge(page, "mouse")),
+}
+
+
+@pytest.mark.parametrize("plant", PLANTS)
+def test_each_check_fails_on_the_fault_it_is_for(chromium, site, tmp_path, plant):
+    script, fault, check = PLANTS[plant]
+    broken = tmp_path / "site"
+    shutil.copytree(site, broken)
+    page_script = broken / "docs_figures_page.js"
+    text = page_script.read_text()
+    assert text.count(script) == 1, "the script no longer says what the fault changes"
+    page_script.write_text(text.replace(script, fault))
+    page = InChromium(chromium)
+    page.open((broken / "how-it-works.html").as_uri())
+    wait_for_value("the point figure drawn", lambda: page.run(
+        "return !!document.getElementById('point-canvas').drawn;"))
+    with pytest.raises(AssertionError):
+        check(page)
+
+
+def buffers(browser):
+    """Each figure's buffer, and its CSS size times devicePixelRatio, as [w, h, css w, css h]."""
+    return browser.run(
+        "return ['point-canvas', 'level-canvas'].map(id => {"
+        " const c = document.getElementById(id), r = c.getBoundingClientRect();"
+        " return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio];"
+        " });")
+
+
+# Quick series of resizes, each sent without waiting for the last: (CSS width, device pixel
+# ratio) per step. In Chromium the page's viewport is emulated at that width and ratio; its
+# emulation hands a new ratio to the page a frame or more after the width, and reports a ratio
+# that comes alone to no listener, so the page looks again for frames after each report (the
+# last series). In Firefox, whose window takes seconds to resize here, the page's column is set
+# to that width instead, at the screen's own ratio.
+SERIES = [
+    [(1280, 2)],                                # the ratio alone reaches the canvas: its CSS
+                                                # width is the page's column at 1000 and 1280
+    [(700, 2)],                                 # the width, and the ratio with it
+    [(390, 3), (1000, 1), (700, 1.5)],          # three in a row: only the last counts
+    [(1000, 2), (700, 2), (1280, 2), (701, 3)],  # back and forth; the last one pixel off
+    [(700, 1), (700, 2)],                       # in Chromium the ratio alone, a step after
+]
+
+
+@pytest.mark.parametrize("series", SERIES, ids=lambda s: "-".join(f"{w}@{r}" for w, r in s))
+def test_buffers_fit_the_css_size_times_the_ratio_after_any_series_of_resizes(page, series):
+    firefox = page.name == "firefox"
+    try:
+        for width, ratio in series:
+            if firefox:
+                page.run(f"document.body.style.maxWidth = '{width}px'; return 1;")
+            else:
+                page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": 844, "deviceScaleFactor": ratio,
+                    "mobile": False})
+        width, ratio = series[-1]
+        if not firefox:
+            # The event the check needs: the last step has reached the page...
+            wait_for_value(f"the page at {width} px and ratio {ratio}", lambda: page.run(
+                "return [innerWidth, devicePixelRatio];") == [width, ratio], seconds=30)
+        # ...and two frames have passed, in which every report of it runs (resize events,
+        # media queries, resize observers) and the page looks again; then no more waiting.
+        page.run("return new Promise(done => requestAnimationFrame("
+                 "() => requestAnimationFrame(() => done(1))));")
+        for w, h, css_w, css_h in buffers(page):
+            assert abs(w - css_w) <= 1 and abs(h - css_h) <= 1, (w, h, css_w, css_h)
+    finally:
+        if not firefox:
+            page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 @pytest.mark.phones

@@ -4,24 +4,30 @@ device scales 2 and 3 against the viewer's frame with each pixel a square of 2 o
 vertices the curve's draw call receives; '+' and '-' from the main keyboard and the keypad, the
 floor of 2, other keys, '+' and '-' with Ctrl, Alt or Meta left to the browser, the buttons,
 held buttons that stop when the pointer leaves, and the status line that says the level, and
-says it again at the floor; the keyboard path through the controls and the link; what the page
-says without WebGL, without JavaScript, when the context is lost and comes back and when a file
-does not load, each offering only what helps; the page opened as a file; phone screens with
+says it again at the floor; the keyboard path through the controls and the link; the frames
+it draws without WebGL, within a pixel of the desktop's; what the page says with no way to draw,
+without JavaScript, when the context is lost and comes back, when its load aborts, on an error
+nothing catches and when a file does not load, each offering only what helps, and each of these
+checks failing on its own fault planted in a broken copy of the page; the page opened as a file; phone screens with
 touch; focus outlines; links and pictures that load, and a console that shows what the program
 writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path,
-the page opened as a file, a lost context and no WebGL. WebKitGTK's are in webkit_test.py.
+the page opened as a file, a lost context, a file that does not load, JavaScript off and the
+frames without WebGL. WebKitGTK's are in webkit_test.py.
 Each test names what it checks by its markers (pytest.ini).
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
 frames) are in conftest.py."""
+import subprocess
 import time
 import urllib.request
 
 import pytest
-from browser import (Page, check_a_held_button_repeats_until_released,
+from browser import (CANVAS_FRAME, Page, check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_the_frames_at_levels_20_21_and_2, check_the_keyboard_path, contrast,
-                     differing_pixels, wait_until)
+                     check_a_missing_file_is_named, check_the_frames_at_levels_20_21_and_2,
+                     check_the_frames_drawn_without_webgl, check_the_keyboard_path,
+                     check_the_messages_of_a_lost_context, contrast, differing_pixels,
+                     pixels_astray, shown_controls, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -44,6 +50,24 @@ def test_has_the_window_title_a_heading_and_a_named_640_by_480_canvas_with_the_f
     assert page.focused() == "canvas"
     assert "curve" in page.canvas.accessible_name
     assert page.canvas.aria_role in ("img", "image")  # Chromium says "image"
+
+
+@pytest.mark.search
+@pytest.mark.parametrize("path, title, heading", [
+    ("index.html", TITLE, TITLE),
+    ("how-it-works.html", "How a B-spline curve is built, and how this program draws one · "
+     "bspline_viewer", "How a B-spline curve is built, and how this program draws one")])
+def test_each_page_has_a_title_one_heading_and_a_description_for_a_search_result(
+        chromium, server, path, title, heading):
+    chromium.get(server + path)
+    assert chromium.title == title
+    assert [h.text for h in chromium.find_elements(By.TAG_NAME, "h1")] == [heading]
+    described = chromium.find_elements(By.CSS_SELECTOR, "head meta[name=description]")
+    assert len(described) == 1
+    description = " ".join(described[0].get_attribute("content").split())
+    # Search results show about 155 characters; it names what the page is about.
+    assert 80 <= len(description) <= 160, description
+    assert "B-spline" in description
 
 
 @pytest.mark.frames
@@ -236,13 +260,23 @@ def tab_to(page, element, most=10):
 @pytest.mark.parametrize("element", ["canvas", "more", "a"])
 def test_focus_outlines_stand_out_at_3_to_1(page, element):
     background = page.script("return getComputedStyle(document.body).backgroundColor;")
-    if element != "canvas":
-        tab_to(page, element)
+    tab_to(page, "more" if element == "canvas" else element)
+    if element == "canvas":
+        page.type(Keys.SHIFT + Keys.TAB)  # back to the canvas, by the keyboard
     assert page.focused() == element
     outline = page.script("const s = getComputedStyle(document.activeElement);"
                           "return [s.outlineStyle, s.outlineColor];")
     assert outline[0] == "solid"
     assert contrast(outline[1], background) >= 3.0
+
+
+@pytest.mark.keyboard_path
+def test_no_focus_ring_shows_as_the_page_starts_nor_after_a_click(page):
+    def ring():
+        return page.script("return getComputedStyle(document.activeElement).outlineStyle;")
+    assert (page.focused(), ring()) == ("canvas", "none"), "the canvas has the keys, unringed"
+    page.click("more")
+    assert (page.focused(), ring()) == ("more", "none")
 
 
 @pytest.mark.console
@@ -261,16 +295,10 @@ def test_what_the_program_writes_reaches_the_console(page):
     assert "written to stderr" in console
 
 
-@pytest.mark.lost_context
-def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
-    page.script("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
-                "window.loseContext.loseContext();")
-    wait_until(lambda: "graphics away" in page.problem(), "the lost context's message")
-    assert not page.canvas.is_displayed()
-    # It says what will happen: the viewer draws again only after a reload, which has the focus,
-    # with a ring that stands out against the message's box.
-    assert "Reload the page to draw the curve again" in page.problem()
-    assert "by itself" not in page.problem()
+def check_only_reload_is_offered(page):
+    """Of the page's controls, only Reload shows, which may help, and it has the focus, with a
+    ring that stands out against the message's box."""
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
     assert page.focused() == "reload"
     style, ring, box = page.script(
         "const s = getComputedStyle(document.activeElement);"
@@ -278,8 +306,17 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
         "getComputedStyle(document.getElementById('problem')).backgroundColor];")
     assert style == "solid"
     assert contrast(ring, box) >= 3.0
-    page.script("window.loseContext.restoreContext();")
-    wait_until(lambda: "graphics are back" in page.problem(), "the restored context's message")
+
+
+# The checks of what the page does when the program fails, each run on the page as built and,
+# with the fault it exists to catch planted, on a broken copy (test_each_failure_check_...).
+
+def check_a_lost_context_and_its_return(driver, url):
+    """The graphics taken away: the page says that a reload draws again; given back: it says
+    that a reload is needed still, and the Reload it offers draws."""
+    page = Page(driver, url)
+    check_the_messages_of_a_lost_context(page)
+    check_only_reload_is_offered(page)
     page.driver.find_element(By.ID, "reload").click()
 
     def drawn_again():
@@ -291,6 +328,73 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(page):
     wait_until(drawn_again, "a frame after the reload")
 
 
+def check_an_aborted_load_offers_a_reload(driver, url):
+    """The program's module fails to start (the browser refuses to make it), and its load
+    aborts: the page says that the viewer stopped, and why, and offers Reload alone."""
+    refuse = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": "WebAssembly.instantiate = () => Promise.reject(new Error('out of memory'));"})
+    try:
+        page = Page(driver, url, draws=False)
+        wait_until(lambda: "stopped with an error (Error: out of memory)" in page.problem(),
+                   "the message that the viewer stopped, and why")
+        check_only_reload_is_offered(page)
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                               {"identifier": refuse["identifier"]})
+
+
+def check_a_failing_script_says_so(driver, url):
+    """An error that nothing catches, once the viewer runs (the program's level no longer to be
+    had, and a key pressed): the page says that the viewer stopped, and why, and offers Reload."""
+    page = Page(driver, url)
+    page.script("Module._currentLevelOfDetail = undefined;")
+    page.type("+")
+    wait_until(lambda: "stopped with an error" in page.problem(),
+               "the message that the viewer stopped")
+    assert "is not a function" in page.problem(), "it says what went wrong"
+    check_only_reload_is_offered(page)
+
+
+@pytest.mark.lost_context
+def test_a_lost_context_says_so_and_its_return_offers_a_reload_that_draws(chromium, viewer_url):
+    check_a_lost_context_and_its_return(chromium, viewer_url)
+
+
+@pytest.mark.stopped
+def test_an_aborted_load_says_so_and_offers_a_reload(chromium, viewer_url):
+    check_an_aborted_load_offers_a_reload(chromium, viewer_url)
+
+
+@pytest.mark.stopped
+def test_a_failing_script_says_so_and_offers_a_reload(chromium, viewer_url):
+    check_a_failing_script_says_so(chromium, viewer_url)
+
+
+# (the check, the text of page.js it plants its fault in, the fault, what the check says then)
+@pytest.mark.parametrize("check, original, planted, why", [
+    pytest.param(check_an_aborted_load_offers_a_reload,
+                 "stop(problems.stopped(String(what)), true);",
+                 "stop(problems.stopped(String(what)), false);", "only Reload",
+                 marks=pytest.mark.stopped, id="an aborted load offering no Reload"),
+    pytest.param(check_a_failing_script_says_so,
+                 "window.addEventListener('error', function (event) {",
+                 "window.removeEventListener('error', function (event) {",
+                 "the message that the viewer stopped",
+                 marks=pytest.mark.stopped, id="no listener for the window's errors"),
+    pytest.param(check_a_lost_context_and_its_return,
+                 "restored: 'The graphics are back, but the viewer has to start again to draw: "
+                 "reload the page.',",
+                 "restored: 'The graphics are back, but the viewer has to start again to draw.',",
+                 "still needs a reload",
+                 marks=pytest.mark.lost_context, id="graphics back, no word of a reload"),
+])
+def test_each_failure_check_fails_on_its_planted_fault(chromium, planted_site, check, original,
+                                                       planted, why):
+    broken = planted_site("page.js", original, planted)
+    with pytest.raises(AssertionError, match=why):
+        check(chromium, broken)
+
+
 @pytest.mark.missing_file
 @pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
 def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromium, viewer_url,
@@ -300,13 +404,8 @@ def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromiu
     try:
         chromium.get_log("browser")
         page = Page(chromium, viewer_url, draws=False)
-        wait_until(lambda: f"{missing}, did not load" in page.problem(),
-                   f"the message naming {missing}")
-        shown = page.script("return [...document.querySelectorAll('button, canvas, #status')]"
-                            ".filter(e => e.checkVisibility ? e.checkVisibility() : "
-                            "e.offsetParent !== null).map(e => e.id);")
-        assert shown == ["reload"], "only Reload, which may help"
-        assert page.focused() == "reload"
+        check_a_missing_file_is_named(page, missing)
+        check_only_reload_is_offered(page)
         time.sleep(0.5)  # for an error the program would throw once loaded
         errors = [m for m in page.console() if "Failed to load resource" not in m]
         assert errors == []
@@ -444,15 +543,63 @@ def test_on_a_sharp_screen_draws_the_linux_frame_with_each_pixel_a_square(
 
 @pytest.mark.no_webgl
 @pytest.mark.parametrize("flag", ["--disable-webgl", "--disable-3d-apis"])
-def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_chromium, viewer_url, flag):
-    page = Page(launch_chromium(flags=[flag]), viewer_url, draws=False)
-    wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
+def test_without_webgl_draws_the_frames_itself_within_a_pixel(launch_chromium, viewer_url,
+                                                              near_desktop, flag):
+    page = Page(launch_chromium(flags=[flag]), viewer_url)
+    assert page.draw_calls() == [[CANVAS_FRAME, 0]], "one frame, on a 2D canvas"
+    check_the_frames_drawn_without_webgl(page, page.save_frame, near_desktop)
+    page.click("more")  # the buttons too
+    assert page.status() == "Level 3: 16 vertices"
+    assert page.focused() == "more"
+    assert [m for m in page.console() if "favicon" not in m] == []
+
+
+@pytest.mark.no_webgl
+@pytest.mark.device_scales
+def test_without_webgl_on_a_sharp_screen_each_pixel_is_a_square(launch_chromium, viewer_url,
+                                                                 near_desktop):
+    page = Page(launch_chromium(scale=2, flags=["--disable-webgl"]), viewer_url)
+    assert page.script("return [canvas.width, canvas.height];") == [640, 480]
+    near_desktop(page.save_frame, 20, scale=2)
+
+
+@pytest.mark.no_webgl
+@pytest.mark.phones
+def test_without_webgl_on_a_phone_draws_within_a_pixel_of_the_webgl_frame(launch_chromium,
+                                                                            viewer_url, tmp_path):
+    """At 390 by 844 CSS px, device scale 3: a drawing of the canvas's own size and shape, not
+    the desktop's, against the WebGL frame at that size; each compared at one pixel of the
+    drawing for each 3 by 3 square."""
+    frames = {}
+    for flags in ([], ["--disable-webgl"]):
+        driver = launch_chromium(flags=flags)
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        page = Page(driver, viewer_url)
+        size = page.script("return [canvas.width, canvas.height];")
+        wait_until(lambda: page.script("return canvas.clientWidth;") == size[0],
+                   "a drawing buffer of the canvas's size in CSS px")
+        page.press("+")
+        frames[bool(flags)] = str(tmp_path / f"phone-webgl-{not flags}.png")
+        page.save_frame(frames[bool(flags)])
+        subprocess.run(["convert", frames[bool(flags)], "-sample", "33.3334%",
+                        frames[bool(flags)]], check=True, timeout=60)
+    assert size != [640, 480]
+    assert pixels_astray(frames[True], frames[False]) == []
+
+
+@pytest.mark.no_webgl
+def test_with_neither_webgl_nor_a_2d_canvas_says_what_to_try(launch_chromium, viewer_url):
+    driver = launch_chromium()
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": "HTMLCanvasElement.prototype.getContext = function () { return null; };"})
+    page = Page(driver, viewer_url, draws=False)
+    wait_until(lambda: "cannot draw" in page.problem(), "the message that it cannot draw")
     assert "another browser" in page.problem()
     assert not page.canvas.is_displayed()
-    # A reload cannot bring WebGL: the page offers none.
+    # A reload cannot bring a way to draw: the page offers none.
     assert "reload" not in page.problem().lower()
     assert not page.driver.find_element(By.ID, "reload").is_displayed()
-    assert [m for m in page.console() if "favicon" not in m] == []
 
 
 @pytest.mark.no_javascript
@@ -505,15 +652,23 @@ def test_in_firefox_the_keyboard_path(in_firefox):
 
 @pytest.mark.lost_context
 def test_in_firefox_a_lost_context_says_so_and_its_return_offers_a_reload(in_firefox):
-    in_firefox.execute("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
-                       "window.loseContext.loseContext(); return true;")
-    in_firefox.wait_for(lambda: "graphics away" in in_firefox.problem(),
-                        "the lost context's message")
-    assert in_firefox.execute("return canvas.hidden;")
-    in_firefox.execute("window.loseContext.restoreContext(); return true;")
-    in_firefox.wait_for(lambda: "graphics are back" in in_firefox.problem(),
-                        "the restored context's message")
-    assert not in_firefox.execute("return document.getElementById('reload').hidden;")
+    check_the_messages_of_a_lost_context(in_firefox)
+
+
+@pytest.mark.missing_file
+@pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
+def test_in_firefox_a_file_that_does_not_load_is_named(firefox, site_without, missing):
+    firefox.call("WebDriver:Navigate", {"url": site_without(missing)})
+    check_a_missing_file_is_named(firefox, missing)
+
+
+@pytest.mark.no_javascript
+def test_in_firefox_without_javascript_says_that_the_page_needs_it(launch_firefox, viewer_url):
+    firefox = launch_firefox({"javascript.enabled": False})
+    firefox.call("WebDriver:Navigate", {"url": viewer_url})
+    assert "needs JavaScript" in firefox.text_of("main")
+    for element in ("#canvas", "#more", "#fewer", "#status"):
+        assert not firefox.displayed(element), element
 
 
 @pytest.mark.file
@@ -525,9 +680,9 @@ def test_in_firefox_opened_as_a_file_draws_the_linux_frame(firefox, viewer_file_
 
 
 @pytest.mark.no_webgl
-def test_in_firefox_without_webgl_says_what_is_wrong_and_what_to_try(launch_firefox, viewer_url):
+def test_in_firefox_without_webgl_draws_the_frames_itself_within_a_pixel(launch_firefox,
+                                                                         viewer_url,
+                                                                         near_desktop):
     firefox = launch_firefox({"webgl.disabled": True})
-    firefox.call("WebDriver:Navigate", {"url": viewer_url})
-    firefox.wait_for(lambda: "WebGL" in firefox.problem(), "the no-WebGL message")
-    assert "another browser" in firefox.problem()
-    assert firefox.execute("return canvas.hidden;")
+    firefox.open(viewer_url)
+    check_the_frames_drawn_without_webgl(firefox, firefox.save_canvas, near_desktop)

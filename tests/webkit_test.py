@@ -1,8 +1,9 @@
 """Both pages in WebKitGTK, Safari's engine, on the X display: the viewer's frames at levels 20,
 21 and 2 against the desktop viewer's own, the keys from the main keyboard and the keypad, the
 buttons, pressed and held (and left while held), the status line down to the floor, the
-keyboard path, the page opened as a file and what it says without WebGL; and the docs page's
-live figures, their numbers against the oracle.
+keyboard path, the page opened as a file, the frames it draws without WebGL, what it says when
+the graphics are taken away and given back, when a file does not load and with JavaScript off;
+and the docs page's live figures, their numbers against the oracle.
 
 Touch is not tested here, as WebKitWebDriver (WebKitGTK 2.50) sends none. Given W3C actions for
 a pointer of type "touch" (selenium's PointerInput with POINTER_TOUCH, or the raw actions with
@@ -20,8 +21,9 @@ import bspline_oracle as oracle
 import pytest
 from browser import (check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_the_frames_at_levels_20_21_and_2, check_the_keyboard_path,
-                     wait_until)
+                     check_a_missing_file_is_named, check_the_frames_at_levels_20_21_and_2,
+                     check_the_frames_drawn_without_webgl, check_the_keyboard_path,
+                     check_the_messages_of_a_lost_context, wait_until)
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from webkit import WebKitPage
@@ -92,12 +94,31 @@ def test_opened_as_a_file_draws_the_linux_frame(webkit, viewer_file_url, matches
 
 
 @pytest.mark.no_webgl
-def test_without_webgl_says_what_is_wrong_and_what_to_try(launch_webkit, viewer_url):
-    page = WebKitPage(launch_webkit(["--enable-webgl=false"]), viewer_url, draws=False)
-    wait_until(lambda: "WebGL" in page.problem(), "the no-WebGL message")
-    assert "another browser" in page.problem()
-    assert not page.canvas.is_displayed()
-    assert not page.driver.find_element(By.ID, "reload").is_displayed()
+def test_without_webgl_draws_the_frames_itself_within_a_pixel(launch_webkit, viewer_url,
+                                                              near_desktop):
+    page = WebKitPage(launch_webkit(["--enable-webgl=false"]), viewer_url)
+    check_the_frames_drawn_without_webgl(page, page.save_frame, near_desktop)
+
+
+@pytest.mark.lost_context
+def test_a_lost_context_says_so_and_its_return_offers_a_reload(page):
+    check_the_messages_of_a_lost_context(page)
+
+
+@pytest.mark.missing_file
+@pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
+def test_a_file_that_does_not_load_is_named(webkit, site_without, missing):
+    check_a_missing_file_is_named(WebKitPage(webkit, site_without(missing), draws=False),
+                                  missing)
+
+
+@pytest.mark.no_javascript
+def test_without_javascript_says_that_the_page_needs_it(launch_webkit, viewer_url):
+    driver = launch_webkit(["--enable-javascript=false"])
+    driver.get(viewer_url)
+    assert "needs JavaScript" in driver.find_element(By.TAG_NAME, "main").text
+    for element in ("canvas", "more", "fewer", "status"):
+        assert not driver.find_element(By.ID, element).is_displayed(), element
 
 
 @pytest.mark.live_figures

@@ -12,7 +12,8 @@ void onReshape(int width, int height) {
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 0.1, 100.0);
+  gluPerspective(viewAngle, static_cast<double>(width) / static_cast<double>(height), nearPlane,
+                 farPlane);
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -29,17 +30,18 @@ void onDisplay() {
 void beginFrame() {
   glClear(GL_COLOR_BUFFER_BIT);  // the clear colour is never set: OpenGL's default black
   applyCamera();
-  glPointSize(3.0f);
+  glPointSize(pointSize);
 }
 
 void applyCamera() {
   // Every frame starts from identity, so resizes and redraws never accumulate into the view.
   glLoadIdentity();
-  gluLookAt(1.0, 10.0, 30.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+  gluLookAt(cameraEye[0], cameraEye[1], cameraEye[2], cameraCentre[0], cameraCentre[1],
+            cameraCentre[2], cameraUp[0], cameraUp[1], cameraUp[2]);
 }
 
 void drawControlPolygon() {
-  glColor3f(0.3f, 0.0f, 0.5f);
+  glColor3fv(polygonColour);
   glBegin(GL_LINE_STRIP);
   for (const Point3& p : controlPoints) {
     glVertex3fv(&p.x);
@@ -48,7 +50,7 @@ void drawControlPolygon() {
 }
 
 void drawCurve() {
-  glColor3f(0.0f, 1.0f, 0.0f);
+  glColor3fv(curveColour);
   glBegin(GL_LINE_STRIP);
   sampleClampedCurve(levelOfDetail, [](const Point3& p) { glVertex3f(p.x, p.y, p.z); });
   glEnd();

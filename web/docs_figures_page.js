@@ -44,6 +44,7 @@
     function fit() {
       const box = canvas.getBoundingClientRect();
       if (box.width === 0) return;  // not laid out (hidden): fitted when it is
+      watch();
       fitted.ratio = window.devicePixelRatio || 1;
       fitted.width = box.width;
       fitted.height = box.height;
@@ -57,21 +58,53 @@
       }
       draw();
     }
+    // A new size and its new ratio can reach the page frames apart (Chromium hands the ratio
+    // over a frame or more after the size, and then tells no listener), and a quick series of
+    // changes is reported once: so after each report the box and the ratio are read again on
+    // every frame until they have held for `settled` frames.
+    const settled = 30;
+    let calm = -1; // frames the box and the ratio have held; -1 when no longer watched
+    function check() {
+      const box = canvas.getBoundingClientRect();
+      if (box.width > 0 && (box.width !== fitted.width || box.height !== fitted.height ||
+                            (window.devicePixelRatio || 1) !== fitted.ratio)) {
+        fit();
+        calm = 0;
+      }
+      if (++calm < settled) window.requestAnimationFrame(check); else calm = -1;
+    }
+    function changed() {
+      fit();
+      if (calm === -1) window.requestAnimationFrame(check);
+      calm = 0;
+    }
     // The device-pixel box changes with the ratio too, where the browser reports it.
-    const observer = new ResizeObserver(fit);
+    const observer = new ResizeObserver(changed);
     try {
       observer.observe(canvas, { box: "device-pixel-content-box" });
     } catch (error) {
       observer.observe(canvas);
     }
-    window.addEventListener("resize", fit);
-    // A change of ratio alone (a zoom, a window moved to another screen) may leave the CSS size.
-    (function watchRatio() {
-      const query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
-      query.addEventListener("change", () => { fit(); watchRatio(); }, { once: true });
-    })();
-    fitted.fit = fit;
+    window.addEventListener("resize", changed);
+    // A change of ratio alone (a zoom, a window moved to another screen) may leave the CSS size:
+    // watched at the ratio last fitted, whichever report brought it.
+    let query = null;
+    function watch() {
+      const ratio = window.devicePixelRatio || 1;
+      if (query && query.ratio === ratio) return;
+      if (query) query.removeEventListener("change", changed);
+      query = window.matchMedia("(resolution: " + ratio + "dppx)");
+      query.ratio = ratio;
+      query.addEventListener("change", changed);
+    }
+    fitted.fit = changed;
     return fitted;
+  }
+
+  // A number at `digits` places, never "-0.00": a value that rounds to zero is shown as zero.
+  function decimals(value, digits) {
+    const text = value.toFixed(digits);
+    return Number(text) === 0 ? (0).toFixed(digits) : text;
   }
 
   function polylineOf(module, level) {
@@ -146,8 +179,10 @@
 
   const fine = 100; // the level the figures draw the curve itself at
   const step = 0.5; // how far an arrow key moves a point, in world units (Shift: four times)
-  const clampings = ["end points repeated", "knots repeated", "nothing repeated"];
-  const clampingStyles = [[], [2, 4], [10, 4, 2, 4]];
+  const clampingStyles = [[], [9, 5], [10, 4, 2, 4]];
+  // How the figure names each clamping's curve, for a screen reader.
+  const clampingCurves = ["", "The textbook's curve, its end knots repeated,",
+                          "The curve with nothing repeated at its ends,"];
   const clampingColours = [colours.curve, colours.textbook, colours.plain];
 
   function figureCurve(module, clamping) {
@@ -163,6 +198,7 @@
     const moved = document.getElementById("point-moved");
     const handles = [0, 1, 2, 3].map((k) => document.getElementById("point-handle-" + k));
     const switches = [...document.querySelectorAll("input[name=point-clamping]")];
+    const weights = document.querySelector("#live-point .weights");
     const fixed = polylineOf(module, fine);
     const coordinate = (k, axis) => module._figurePointCoordinate(k, axis);
     let canvas = null;
@@ -213,16 +249,17 @@
         strokePolyline(canvas, curves[clamping], 0, fine, clampingColours[clamping], 4,
                        clampingStyles[clamping]);
       }
-      let sum = 0;
+      let sum = 0, shownSum = 0;
       const terms = [];
       for (let k = 0; k < 4; ++k) {
         const index = module._placePoint(k), weight = module._placeWeight(k);
         sum += weight;
-        terms.push(weight.toFixed(3) + "·" + names[index]);
+        shownSum += Number(decimals(weight, 3));
+        terms.push(decimals(weight, 3) + "·" + names[index]);
         const row = document.getElementById("point-slot-" + k);
         row.querySelector(".name").textContent = names[index];
         const cell = row.querySelector(".weight");
-        cell.textContent = weight.toFixed(3);
+        cell.textContent = decimals(weight, 3);
         cell.dataset.value = String(weight);
         row.querySelector(".bar").style.width = (100 * weight).toFixed(1) + "%";
       }
@@ -232,8 +269,9 @@
         const [x, y] = canvas.at(polygon[3 * k], polygon[3 * k + 1]);
         handles[k].style.left = (100 * x / canvas.width).toFixed(3) + "%";
         handles[k].style.top = (100 * y / canvas.height).toFixed(3) + "%";
-        handles[k].setAttribute("aria-label", names[k] + " at (" + polygon[3 * k].toFixed(1) +
-          ", " + polygon[3 * k + 1].toFixed(1) + "); the arrow keys move it");
+        handles[k].setAttribute("aria-label", names[k] + " at (" +
+          decimals(polygon[3 * k], 1) + ", " + decimals(polygon[3 * k + 1], 1) +
+          "); the arrow keys move it");
       }
       if (clamping === 0) {
         // Each point the segment reads, as large as its total weight there.
@@ -249,18 +287,29 @@
         disc(canvas, point[0], point[1], 6, colours.point, true);
       }
       const sumCell = document.getElementById("point-sum");
-      sumCell.textContent = sum.toFixed(3);
+      sumCell.textContent = decimals(sum, 3);
       sumCell.dataset.value = String(sum);
-      const where = "u = " + u.toFixed(2) + ": segment " + segment + " at t = " + t.toFixed(2);
-      const at = "(" + point.map((v) => v.toFixed(2)).join(", ") + ")";
-      text.textContent = where + ". The point is " + terms.join(" + ") + " = " + at +
-        "; the weights add up to " + sum.toFixed(3) + ".";
+      const where = "u = " + decimals(u, 2) + ": segment " + segment + " at t = " +
+        decimals(t, 2);
+      const at = "(" + point.map((v) => decimals(v, 2)).join(", ") + ")";
+      // The weights as shown, each rounded, may add up to a little more or less than theirs.
+      const rounded = decimals(shownSum, 3) === decimals(sum, 3) ? ""
+        : " (each rounded to three places, these four add up to " + decimals(shownSum, 3) + ")";
+      // The slider, the point and the weights are this program's curve's: with another
+      // clamping chosen they wait, and say so, rather than describe a curve not drawn thick.
+      slider.disabled = clamping !== 0;
+      weights.hidden = clamping !== 0;
+      text.textContent = clamping === 0
+        ? where + ". The point is " + terms.join(" + ") + " = " + at +
+          "; the weights add up to " + decimals(sum, 3) + rounded + "."
+        : "The slider, its point and the weights belong to this program's curve (end points " +
+          "repeated, drawn thin in green): choose it again to move along it.";
       slider.setAttribute("aria-valuetext", where);
       element.setAttribute("aria-label", clamping === 0
         ? "The curve with segment " + segment + " drawn thicker and the point " + at +
           " on it; the points it averages are circled, as large as their weights." +
           (changed.length ? " Segments " + changed.join(", ") + " have moved." : "")
-        : "The curve with its " + clampings[clamping] + ", over the same points.");
+        : clampingCurves[clamping] + " drawn thick over the same points.");
       // What the tests read: what was drawn, from the module's own numbers.
       element.drawn = {
         curves: curves.map((c) => Array.from(c)), changed: changed, point: point,
@@ -274,7 +323,7 @@
       module._moveFigurePoint(k, x, y);
       draw();
       const changed = element.drawn.changed;
-      moved.textContent = names[k] + " at (" + x.toFixed(1) + ", " + y.toFixed(1) + "); " +
+      moved.textContent = names[k] + " at (" + decimals(x, 1) + ", " + decimals(y, 1) + "); " +
         (changed.length ? "segments " + changed.join(", ") + " moved." : "the curve is back.");
     }
 
@@ -330,7 +379,7 @@
         disc(canvas, pieces[3 * i], pieces[3 * i + 1], 2.5, colours.chords, true);
       }
       const words = "L = " + level + ": " + count + " vertices; the largest gap between the " +
-        "straight pieces and the curve is " + gap.toFixed(4) + " units.";
+        "straight pieces and the curve is " + decimals(gap, 4) + " units.";
       text.textContent = words;
       text.dataset.vertices = String(count);
       text.dataset.gap = String(gap);

@@ -2,7 +2,9 @@
 """Turns a Markdown page of the docs into a web page of its own, for the web build's site. Where
 the Markdown has a marker <!-- live: NAME -->, the page gets the live figure NAME, drawn by
 docs_figures_page.js from the program's own curve code (docs_figures.js); GitHub shows the
-Markdown's static pictures of the same ideas and hides the markers.
+Markdown's static pictures of the same ideas and hides the markers. The refinement's live
+figure (docs_refinement.js) stands in for the picture right after its marker, which the page
+keeps inside <noscript>.
 Every picture gets its width and height (so the page does not jump as they arrive), a link to
 itself at full size, and, after the first, loading="lazy"; where figures.sh made a narrow version
 beside it (NAME-narrow.webp), phones are given that one.
@@ -20,6 +22,11 @@ with open(source, encoding="utf-8") as f:
     text = f.read()
 title = next((line.lstrip("# ").strip() for line in text.splitlines() if line.startswith("#")),
              "")
+# What a search result and a tab show of the page: its heading names "this program", so the
+# title names it too.
+PROGRAM = "bspline_viewer"
+DESCRIPTION = ("How a B-spline curve is built, for a reader new to them: weights, segments, "
+               f"knots and sampling, with live figures from {PROGRAM}'s own code.")
 # Each figure says in the page what is wrong when it cannot run: without JavaScript the status
 # line stays; docs_figures_page.js rewrites it when WebAssembly or the module fails.
 STATUS = ('<p class="live-status" role="status">The live figure below needs JavaScript and '
@@ -48,7 +55,8 @@ orange, dashed)</label>
   aria-describedby="point-text">
 <p id="point-text"></p>
 <table class="weights">
-<caption>The four points this place averages, and their weights</caption>
+<caption>The four points this place averages, and their weights, each rounded to three
+places</caption>
 <thead><tr><th scope="col">slot</th><th scope="col">point</th><th scope="col">weight</th>
 <th scope="col" class="bars">as a bar</th></tr></thead>
 <tbody>
@@ -65,7 +73,8 @@ in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page 
 End. The thick green piece is the segment the place is in; the circles around its points grow
 with their weights. The grey shape is the points' convex hull, seen from the front: drag them
 where you like, the curve stays inside it. The switch draws the same points with the ends reached another way; the
-other two ways stay thin, in their own colours.</figcaption>
+other two ways stay thin, in their own colours. The slider and the weights are this program's
+curve's: they wait while another way is chosen.</figcaption>
 </figure>""",
     "level": STATUS + """
 <figure class="live" id="live-level" hidden>
@@ -78,13 +87,36 @@ other two ways stay thin, in their own colours.</figcaption>
 <figcaption>The pale wide line is the curve; the thin blue one is what the viewer draws at L,
 its vertices dotted. Use the slider as above.</figcaption>
 </figure>""",
+    # In place of the recorded animation that follows the marker, which stays for a browser that
+    # runs no scripts (<noscript>) and, linked from the status, where the live one cannot run.
+    "refinement": """<p class="refinement-status" id="refinement-status" role="status">The live
+animation needs JavaScript and WebAssembly.</p>
+<figure class="live" id="live-refinement" hidden>
+<canvas id="refinement-canvas" role="img"
+  aria-label="The viewer's frame as the level of detail changes"></canvas>
+<p class="buttons"><button type="button" id="refinement-play" aria-pressed="false">Play</button>
+<button type="button" id="refinement-previous">Previous frame</button>
+<button type="button" id="refinement-next">Next frame</button></p>
+<p id="refinement-text"></p>
+<figcaption>Live: the viewer's frames as '-' takes the level from where the viewer starts down to
+the fewest and '+' brings it back, each vertex ringed (a number beside a ring counts the
+vertices it stands for). It plays on its own unless your system asks for less motion; Pause
+stops it, the other two buttons step it.</figcaption>
+</figure>""",
 }
+# The live figures that stand in for the picture after their marker.
+REPLACING = {"refinement"}
 body = markdown.markdown(text, extensions=["tables"])
+for name in REPLACING:
+    body = re.sub(rf"(<!-- live: {name} -->)\s*<p>(<img [^>]*>)</p>", r"\1<noscript>\2</noscript>",
+                  body)
 live = [name for name in LIVE if f"<!-- live: {name} -->" in body]
 for name in live:
     body = body.replace(f"<!-- live: {name} -->", LIVE[name])
 scripts = ('<script src="docs_figures.js"></script>\n<script src="docs_figures_page.js"></script>'
            if live else "")
+if "refinement" in live:
+    scripts += '\n<script src="docs_refinement.js"></script>'
 
 
 def cells(tag, row_html):
@@ -175,7 +207,8 @@ with open(target, "w", encoding="utf-8") as f:
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>{html.escape(title)}</title>
+<meta name="description" content="{html.escape(DESCRIPTION)}">
+<title>{html.escape(title)} · {PROGRAM}</title>
 <link rel="icon" href="favicon.svg" type="image/svg+xml">
 <style>
   body {{ max-width: 50em; margin: 1em auto; padding: 0 1em; font: 16px/1.5 sans-serif; }}

@@ -1,16 +1,15 @@
 // The page around the viewer: it starts the program on the canvas, keeps the keyboard working as
 // on any page, says the level the program draws at, sizes the drawing to the screen's pixels,
-// gives touch screens buttons that repeat while held, and says in the page what is wrong when the
-// curve cannot be drawn.
+// gives touch screens buttons that repeat while held, draws the frame itself on a 2D canvas where
+// the browser offers no WebGL, and says in the page what is wrong when the curve cannot be drawn.
 'use strict';
 
 var canvas = document.getElementById('canvas');
 var statusLine = document.getElementById('status');
 
 var problems = {
-  noWebGL: 'This browser cannot draw the curve: WebGL, the way web pages draw with the ' +
-      'graphics card, is turned off or not available here. Try turning on hardware ' +
-      "acceleration (or WebGL) in the browser's settings, or open the page in another browser.",
+  cannotDraw: 'This browser cannot draw the curve: it offers neither WebGL, the way web pages ' +
+      'draw with the graphics card, nor a canvas to draw on. Open the page in another browser.',
   // The viewer cannot start again in the same page: only a reload draws again.
   lost: 'The drawing has stopped: the browser took the graphics away from this page, as it ' +
       'does when the graphics driver restarts or too many pages draw at once. Reload the page ' +
@@ -23,6 +22,8 @@ var problems = {
 };
 
 var running = false;
+// Set where the browser offers no WebGL: the page draws each frame itself (drawWithoutWebGL).
+var withoutWebGL = false;
 
 // What went wrong, in place of the viewer (index.html's showProblem); the keys and buttons are of
 // no use then.
@@ -32,13 +33,13 @@ function stop(text, offerReload) {
 }
 
 // The program's own WebGL context tells whether WebGL works here. Where it cannot be made, the
-// page says so, and the program leaves main as Emscripten's main loop does, by throwing
-// 'unwind', which Emscripten takes for a normal return.
+// program leaves main as Emscripten's main loop does, by throwing 'unwind', which Emscripten
+// takes for a normal return, and the page draws its frames on a 2D canvas instead.
 var getContext = canvas.getContext;
 canvas.getContext = function (type) {
   var context = getContext.apply(canvas, arguments);
   if (!context && /webgl/.test(type)) {
-    stop(problems.noWebGL, false);
+    withoutWebGL = true;
     throw 'unwind';
   }
   return context;
@@ -63,7 +64,10 @@ var Module = {
   },
   // After main: the window exists and GLUT's loop is waiting for events.
   postRun: [function () {
-    if (!Module.ctx) {
+    if (withoutWebGL) {
+      startWithoutWebGL();
+    }
+    if (!Module.ctx && !withoutWebGL) {
       return;
     }
     running = true;
@@ -127,6 +131,21 @@ window.addEventListener('keydown', function (event) {
     return;
   }
   event.stopImmediatePropagation();
+}, true);
+// Without WebGL, GLUT hands the program no keys: the page hands it those that the listener
+// above leaves to GLUT, by the character typed, and draws the frame again after each.
+window.addEventListener('keydown', function (event) {
+  if (!withoutWebGL || !running) {
+    return;
+  }
+  var key = event.key;
+  if (typeof key === 'string' && key.length === 1 && key.charCodeAt(0) < 256) {
+    Module._typeKey(key.charCodeAt(0));
+  }
+  if (event.isTrusted) {
+    event.preventDefault();  // as GLUT does with the keys it takes
+  }
+  drawWithoutWebGL();
 }, true);
 // A key's own keydown reaches this after the program's (GLUT listens in the capture phase); a
 // button's reaches it first, at the window itself, so press() says the level after it.
@@ -234,7 +253,13 @@ function fitDrawingToCanvas() {
   }
   var size = drawingSize();
   if (size[0] > 0 && size[1] > 0 && (size[0] !== canvas.width || size[1] !== canvas.height)) {
-    Module._resizeWindow(size[0], size[1]);
+    if (withoutWebGL) {
+      canvas.width = size[0];
+      canvas.height = size[1];
+      drawWithoutWebGL();
+    } else {
+      Module._resizeWindow(size[0], size[1]);
+    }
   }
 }
 
@@ -274,6 +299,120 @@ window.addEventListener('resize', function () {
 new MutationObserver(fitDrawingToCanvas).observe(canvas,
     {attributes: true, attributeFilter: ['width', 'height']});
 
+// The frame without WebGL, on a 2D canvas: the program hands over its pieces (canvas_frame.cpp),
+// each a line strip or points with its colour, and their vertices in window coordinates; the
+// page rasterises them as OpenGL does, without smoothing, so that each pixel lies within one of
+// the WebGL frame's: a line one pixel wide by the diamond-exit rule (below); a point, a square of
+// its size around the pixel it falls in. Later pieces cover earlier ones, as in the WebGL frame.
+var context2d = null;
+var pieces = [];
+Module.onFramePiece = function (points, red, green, blue, size) {
+  var rgb = [red, green, blue].map(function (channel) {
+    return Math.round(channel * 255);
+  });
+  pieces.push({points: points, size: size, vertices: [],
+    rgba: (255 << 24 | rgb[2] << 16 | rgb[1] << 8 | rgb[0]) >>> 0});  // bytes R, G, B, A
+};
+Module.onFrameVertex = function (x, y) {
+  pieces[pieces.length - 1].vertices.push(x, y);
+};
+
+function startWithoutWebGL() {
+  context2d = getContext.call(canvas, '2d', {alpha: false});
+  if (!context2d) {
+    withoutWebGL = false;
+    stop(problems.cannotDraw, false);
+    return;
+  }
+  document.getElementById('without-webgl').hidden = false;
+  drawWithoutWebGL();
+}
+
+function drawWithoutWebGL() {
+  var width = canvas.width;
+  var height = canvas.height;
+  pieces = [];
+  Module._frameWithoutWebGL(width, height);
+  var image = context2d.createImageData(width, height);
+  var pixels = new Uint32Array(image.data.buffer);
+  pixels.fill(0xff000000);  // black
+
+  function plot(x, y, rgba) {
+    if (x >= 0 && x < width && y >= 0 && y < height) {
+      pixels[(height - 1 - y) * width + x] = rgba;  // OpenGL counts rows from the bottom
+    }
+  }
+  // OpenGL's diamond-exit rule: a line draws each pixel whose diamond (the points less than
+  // half a pixel from its centre, in x and y together) it leaves; one that ends inside a
+  // diamond leaves that pixel to the next line of the strip.
+  function inDiamond(x, y, centreX, centreY) {
+    return Math.abs(x - centreX) + Math.abs(y - centreY) < 0.5;
+  }
+  function meetsDiamond(x0, y0, x1, y1, centreX, centreY) {
+    var enter = 0;
+    var leave = 1;
+    // The part of the line inside each of the diamond's four sides, a * x + b * y <= 1/2.
+    for (var side = 0; side < 4; ++side) {
+      var a = side < 2 ? 1 : -1;
+      var b = side % 2 ? -1 : 1;
+      var towards = a * (x1 - x0) + b * (y1 - y0);
+      var room = 0.5 - (a * (x0 - centreX) + b * (y0 - centreY));
+      if (towards === 0) {
+        if (room < 0) {
+          return false;
+        }
+      } else if (towards > 0) {
+        leave = Math.min(leave, room / towards);
+      } else {
+        enter = Math.max(enter, room / towards);
+      }
+    }
+    return enter < leave;
+  }
+  function line(x0, y0, x1, y1, rgba) {
+    // Along its longer axis a line meets one diamond in each column (or row): the pixel there
+    // that the whole line passes through at the column's centre.
+    var alongX = Math.abs(x1 - x0) >= Math.abs(y1 - y0);
+    var from = alongX ? x0 : y0;
+    var to = alongX ? x1 : y1;
+    if (from === to) {
+      return;
+    }
+    var slope = alongX ? (y1 - y0) / (x1 - x0) : (x1 - x0) / (y1 - y0);
+    var last = Math.floor(Math.max(from, to)) + 1;
+    for (var i = Math.floor(Math.min(from, to)) - 1; i <= last; ++i) {
+      var across = Math.floor((alongX ? y0 : x0) + (i + 0.5 - from) * slope);
+      var x = alongX ? i : across;
+      var y = alongX ? across : i;
+      if (meetsDiamond(x0, y0, x1, y1, x + 0.5, y + 0.5) &&
+          !inDiamond(x1, y1, x + 0.5, y + 0.5)) {
+        plot(x, y, rgba);
+      }
+    }
+  }
+  function point(x, y, size, rgba) {
+    var half = Math.floor((size - 1) / 2);
+    var left = Math.floor(x) - half;
+    var bottom = Math.floor(y) - half;
+    for (var row = 0; row < size; ++row) {
+      for (var column = 0; column < size; ++column) {
+        plot(left + column, bottom + row, rgba);
+      }
+    }
+  }
+  pieces.forEach(function (piece) {
+    var v = piece.vertices;
+    for (var i = 0; i < v.length; i += 2) {
+      if (piece.points) {
+        point(v[i], v[i + 1], piece.size, piece.rgba);
+      } else if (i > 0) {
+        line(v[i - 2], v[i - 1], v[i], v[i + 1], piece.rgba);
+      }
+    }
+  });
+  context2d.putImageData(image, 0, 0);
+}
+
 var fullscreen = document.getElementById('fullscreen');
 if (document.fullscreenEnabled && canvas.requestFullscreen) {
   fullscreen.hidden = false;
@@ -293,4 +432,6 @@ canvas.addEventListener('webglcontextrestored', function () {
 });
 
 statusLine.textContent = 'The viewer is starting.';
-canvas.focus();
+// The keys are the canvas's from the start, as in the desktop window; its ring shows only once
+// the keyboard brings the focus back to it (index.html).
+canvas.focus({focusVisible: false});

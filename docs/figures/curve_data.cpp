@@ -26,7 +26,8 @@
 //   curve_data facts           the numbers the text quotes: segment lengths, z range, vertex
 //                              counts, the control points, which points each segment reads,
 //                              the knots, the weights' values, slopes and bends at t = 0 and
-//                              t = 1, the middle of the segment over P0 to P3, the precision
+//                              t = 1, the middle of the segment over P0 to P3, the precision,
+//                              then the vertices the sampler emits, counted at each level
 // The figures are drawn from these, never from a second copy of the formulas.
 #include <algorithm>
 #include <array>
@@ -357,6 +358,15 @@ void printFacts() {
       segmentPoint(controlPoints[0], controlPoints[1], controlPoints[2], controlPoints[3], 0.5f));
   // The program's arithmetic: a float's bits, and its significand's.
   std::printf("float %zu %d\n", sizeof(float) * CHAR_BIT, FLT_MANT_DIG);
+  // The vertex counts again, as the sampler's behaviour: each call of its sink counted. The docs
+  // take their counts from these, so a curveVertexCount that no longer follows the sampler shows.
+  std::printf("emitted");
+  for (std::uint32_t level = 2; level <= 30; ++level) {
+    unsigned long long calls = 0;
+    sampleClampedCurve(level, [&](const Point3&) { ++calls; });
+    std::printf(" %u %llu", level, calls);
+  }
+  std::printf("\n");
 }
 
 }  // namespace

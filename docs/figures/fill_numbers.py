@@ -5,6 +5,11 @@ figures' data folder (facts.txt, viewer-facts.txt, error.dat, average.dat, compa
 join.dat, curve.dat, joingap.dat, weights.dat). So the page's numbers are written once, by the
 program, and CI compares the page with what this writes, as it does the figures' data. {{name|word}} writes a
 small count as a word ("eight"), {{name|Word}} capitalised, {{name|nth}} as "fifth".
+The counts of points, segments and vertices are the program's behaviour: the points its table
+holds, the vertices its sampler emitted at each level (and curveVertexCount must agree). A
+template is refused, before anything is written, when it types a number the program has (see
+typed_numbers), when a placeholder's name says another level, row or column than the text
+around it (misnamed), or when a table of the points or segments leaves one out (unlisted).
 Usage: fill_numbers.py TEMPLATE DATA_DIR OUTPUT ASKED_GAP   (the gap a question on the page asks
 the reader to get below, which the error plot marks too)
 Run by scripts/figures.sh."""
@@ -86,15 +91,32 @@ def average(weights, indices):
 facts = {row[0]: row[1:] for row in lines("facts.txt")}
 viewer = {row[0]: row[1:] for row in lines("viewer-facts.txt")}
 lengths = facts["lengths"]
-vertices = {int(level): int(count) for level, count in
-            zip(facts["vertices"][::2], facts["vertices"][1::2])}
+
+
+def by_level(values):
+    """ "2 11 3 16 ..." as {2: 11, 3: 16, ...}"""
+    return {int(level): int(count) for level, count in zip(values[::2], values[1::2])}
+
+
+# The vertices are those the sampler emitted, counted; curveVertexCount, which the viewer's
+# status and buffers use, must say the same, or the page would teach one count and show another.
+vertices = by_level(facts["emitted"])
+if by_level(facts["vertices"]) != vertices:
+    sys.exit(f"{data}/facts.txt: curveVertexCount gives {by_level(facts['vertices'])}, but the "
+             f"sampler emits {vertices}")
 gaps = {int(level): float(gap) for level, gap in lines("error.dat")}
 asked = float(asked_gap)
 below = min(level for level, gap in gaps.items() if gap < asked)
 names = [name for name in facts if re.fullmatch(r"P\d+", name)]  # the control points, in order
 points = [[int(exact(v)) for v in facts[name]] for name in names]
-reads = [[int(i) for i in facts[f"reads-{w}"]] for w in range(1, len(lengths) + 1)]
-segments = len(reads)
+# Each segment adds one vertex per sample: the segments are the sampler's, and every list of
+# segments curve_data printed must hold that many.
+segments = vertices[3] - vertices[2]
+read_lists = sorted(int(name[6:]) for name in facts if re.fullmatch(r"reads-\d+", name))
+if not len(lengths) == len(read_lists) == segments == len(names) + 1:
+    sys.exit(f"{data}/facts.txt: the sampler emits {segments} segments, for {len(names)} points; "
+             f"curve_data measures {len(lengths)} and reads {len(read_lists)}")
+reads = [[int(i) for i in facts[f"reads-{w}"]] for w in range(1, segments + 1)]
 per_segment = len(reads[0])
 sequence = reads[0] + [read_[-1] for read_ in reads[1:]]  # the points read, one after another
 copies = sequence.count(0)
@@ -156,6 +178,9 @@ numbers = {
        for i, name in enumerate(names) for k, axis in enumerate("xyz")},
     "control points": str(len(points)),
     "last index": str(len(points) - 1),
+    "last point": names[-1],
+    "points named": f"{names[0]} to {names[-1]}",
+    "segments named": span(list(range(1, segments + 1))),
     "points per segment": str(per_segment),
     "overlap": str(per_segment - 1),
     "segments of P0 to P3": str(len(points) - per_segment + 1),
@@ -287,15 +312,92 @@ def fill(match):
     return value
 
 
+def typed_numbers(text):
+    """The numbers typed into the template's text, which would no longer follow the program:
+    every decimal on the page; every count in figures of knots, segments, vertices or points;
+    every count for n points (n - 3; n - 1, "the others", is no count of the curve's); every
+    count of samples L ("5L", "L + 1"); a table's cell that is a whole number, but for a row's
+    name; and the number after the words that quote the floor or the start-up level. The
+    indices of names (P2, b0, segment 1), the levels the text picks (L = 5) and the
+    arithmetic's own numbers are no number of the program's."""
+    text = re.sub(r"\{\{[^}]*\}\}", "{}", re.sub(r"\([^)]*\.webp\)", "", text))
+    typed = re.findall(r"(?<![\w.])\d*\.\d+\b|\bn [-+] (?!1\b)\d+|"
+                       r"(?<![-+] )\b\d+ (?:knots|segments|vertices|points)\b|"
+                       r"\b\d+ ?[·×]? ?L\b|\bL ?\+ ?\d+\b|"
+                       r"\b(?:never (?:below|under|fewer than|less than)|floor of|down to|"
+                       r"start-up level of|level starts at) \d+\b", text)
+    for row in re.findall(r"^\|(.*)\|$", text, re.M):
+        typed += [cell.strip() for cell in row.split("|")[1:]
+                  if re.fullmatch(r"\s*[-+]?\d+\s*", cell)]
+    return typed
+
+
+def misnamed(text):
+    """The placeholders whose name says another thing than the text around them: a number for a
+    level of detail beside another level (the gap at L = 5 filled from the one at L = 20, two
+    levels' vertex counts swapped), and in a table, a placeholder for another row (P3's x in
+    P2's row) or another column (P2's y under x)."""
+    wrong = []
+    # Sentences (a figure's caption is one), each cut into clauses at commas, colons and "and".
+    for sentence in re.split(r"(?<=[.;!?])\s|\n\s*\n|[\[\]]", text):
+        clauses = re.split(r"[,:]|\band\b", sentence)
+        before = []  # the levels named in the sentence so far
+        for clause in clauses:
+            named = [(m.start(), int(m.group(1))) for m in re.finditer(r"\b(?:L = |level )(\d+)\b",
+                                                                        clause)]
+            for m in re.finditer(r"\{\{((?:gap|vertices)(?: at)? (\d+)\b[^}|]*)(?:\|\w+)?\}\}",
+                                 clause):
+                # The level it is quoted for: the first named after it in its clause ("{{gap 5}}
+                # at L = 5"), else the last before it there, else the last in the sentence so far.
+                after = [level for at, level in named if at > m.start()]
+                prior = [level for at, level in named if at < m.start()]
+                level = (after or prior[-1:] or before[-1:] or [None])[0]
+                if level != int(m.group(2)):
+                    wrong.append(f"{{{{{m.group(1)}}}}} at "
+                                 + (f"L = {level}" if level else "no level named"))
+            before += [level for _, level in named]
+    # Tables: the header's column names, then each row's name and cells.
+    for table in re.findall(r"(?:^\|.*\|\n)+", text, re.M):
+        rows = [[cell.strip() for cell in row.strip()[1:-1].split("|")] for row in
+                table.splitlines() if not re.fullmatch(r"[|\s:-]+", row)]
+        header = rows[0]
+        row_words = {word for row in rows[1:] for word in re.findall(r"\w+", row[0])}
+        for row in rows[1:]:
+            for column, cell in enumerate(row[1:], 1):
+                for name in re.findall(r"\{\{([^}|]*)", cell):
+                    words = name.split()
+                    # The indices (P2, 1) and rows (value, slope) it names are its row's (or,
+                    # in a table whose columns are numbered, its column's); the columns it
+                    # names, its own.
+                    own = re.findall(r"\w+", row[0])
+                    if len(row) == len(header):
+                        own += re.findall(r"\w+", header[column])
+                    other_rows = [w for w in words if w not in own
+                                  and (re.fullmatch(r"P?\d+", w) or w in row_words)]
+                    other_columns = [w for w in words if w in header[1:] and len(row) == len(header)
+                                     and w != header[column]]
+                    if other_rows or other_columns:
+                        wrong.append(f"{{{{{name}}}}} in the row {row[0]!r}, column "
+                                     f"{header[column] if len(row) == len(header) else column!r}")
+    return wrong
+
+
+def unlisted(text):
+    """The points and segments a table lists, if any, must be all the program has: a learner's
+    fifth point, or sixth segment, must not drop out of the page unseen."""
+    used = set(re.findall(r"\{\{([^}|]*)", text))
+    families = {f"P# {axis}": [f"{name} {axis}" for name in names] for axis in "xyz"}
+    families.update({f"{what} #": [f"{what} {w}" for w in range(1, segments + 1)]
+                     for what in ("reads", "from", "to")})
+    return [f"{family}: {sorted(set(members) - used)}" for family, members in families.items()
+            if used & set(members) and set(members) - used]
+
+
 with open(template, encoding="utf-8") as f:
     text = f.read()
-# A number typed into the text would no longer follow the program: every decimal on the page,
-# every count of knots, segments, vertices or points, and every count for n points (n - 3;
-# n - 1, "the others", is no count of the curve's) comes from a {{name}}.
-typed = re.findall(r"(?<![\w.])\d*\.\d+\b|\bn [-+] (?!1\b)\d+|"
-                   r"(?<![-+] )\b\d+ (?:knots|segments|vertices|points)\b",
-                   re.sub(r"\{\{[^}]*\}\}|\([^)]*\.webp\)", "", text))
-if typed:
-    sys.exit(f"{template}: typed numbers {typed}: write each as a {{{{name}}}}")
+for problem, found in (("typed numbers", typed_numbers(text)), ("misnamed", misnamed(text)),
+                       ("not all on the page", unlisted(text))):
+    if found:
+        sys.exit(f"{template}: {problem} {found}: write each as the {{{{name}}}} it stands for")
 with open(output, "w", encoding="utf-8") as f:
     f.write(re.sub(r"\{\{([^}]*)\}\}", fill, text))

@@ -1,7 +1,8 @@
 # The join of segments 2 and 3 up close, in the x-y plane: each segment on its own stretch, and
 # its formula carried on past the join, where it stays on the other segment a while, since the
 # two share the place, the direction and the bend there. Each segment is drawn as the picture of
-# all five draws it; each formula carried on, thin and dotted, in a darker shade of its colour.
+# all five draws it; each formula carried on, thin, in a darker shade of its colour, dotted for
+# segment 2 and dash-dot for segment 3, so that the two can be told apart without colour.
 # Data: curve_data join STEPS.
 width = 760
 height = 460
@@ -31,6 +32,6 @@ plot data index 0 using 1:2 with lines lw 4 dt dash[2] lc rgb colour[2] \
        title "segment 3, t = 0 to 1/2", \
      data index 2 using 1:2 with lines lw 2 dt 3 lc rgb darker[1] \
        title "segment 2's formula past t = 1", \
-     data index 3 using 1:2 with lines lw 2 dt 3 lc rgb darker[2] \
+     data index 3 using 1:2 with lines lw 2 dt 4 lc rgb darker[2] \
        title "segment 3's formula before t = 0", \
      data index 4 using 1:2 with points pt 7 ps 1.6 lc rgb "black" title "the join"

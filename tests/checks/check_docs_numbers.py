@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Checks what the docs say that scripts/figures.sh cannot fill in, against what the program
 itself computes and does: in the README, CONTRIBUTING.md and the manual page, every quoted
-start-up level, vertex count, floor, window size, point size and segment count, each time it
-is quoted; and in those and docs/how-it-works.md, that '+' and '-' do what the words say.
+start-up level, vertex count, floor, window size, point size, count of segments and of control
+points, each time it is quoted, in figures or in words; and in those and docs/how-it-works.md,
+that every description of '+' and '-' does what its words say.
+The counts are the sampler's behaviour, not a constant beside it: the segments and vertices are
+the calls curve_data counted the sampler making at each level, and they must agree with the
+points in the table (one segment more than points), with curveVertexCount and with the
+segments curve_data measures and reads, each a check of its own, before the pages'.
 (The primer's numbers are the program's by construction: figures.sh writes them, and CI
 compares the page with what it writes.)
 
@@ -51,32 +56,77 @@ def program_facts(curve_data, viewer_facts):
     return facts
 
 
-def quoted_numbers(facts):
+def by_level(values):
+    """ "2 11 3 16 ..." as {2: 11, 3: 16, ...}"""
+    return dict(zip(map(int, values[::2]), map(int, values[1::2])))
+
+
+def curve_counts(facts):
+    """The control points, segments and vertices, from what the program does: the points in its
+    table, and the vertices its sampler emitted at each level. Each segment adds one vertex per
+    sample, so one level more adds one vertex per segment."""
+    emitted = by_level(facts["emitted"])
+    segments = emitted[3] - emitted[2]
+    return {"points": len([name for name in facts if re.fullmatch(r"P\d+", name)]),
+            "segments": segments, "closing": emitted[2] - 2 * segments, "emitted": emitted}
+
+
+def check_counts(facts, counts):
+    """Every count the program prints agrees with the sampler's: a constant that stayed behind
+    when the table changed (a 5 for the segments, curveVertexCount's 5L + 1) fails here."""
+    points, segments, emitted = counts["points"], counts["segments"], counts["emitted"]
+    wrong = {level: n for level, n in emitted.items() if n != (points + 1) * level + 1}
+    check(f"the sampler emits (points + 1)·L + 1 = {points + 1}L + 1 vertices for its {points} "
+          f"points, at L = {min(emitted)} to {max(emitted)}", not wrong,
+          f"emitted {wrong}" if wrong else "")
+    stated = by_level(facts["vertices"])
+    wrong = {level: n for level, n in stated.items() if n != emitted.get(level)}
+    check("curveVertexCount(L) is the vertices the sampler emits", stated.keys() == emitted.keys()
+          and not wrong, f"curveVertexCount gives {wrong}, the sampler emits "
+          f"{ {level: emitted.get(level) for level in wrong} }" if wrong else "")
+    measured = len(facts["lengths"])
+    read = len([name for name in facts if re.fullmatch(r"reads-\d+", name)])
+    check(f"curve_data measures and reads the sampler's {segments} segments",
+          measured == read == segments, f"{measured} lengths, {read} segments read")
+
+
+def count(word):
+    """A count as the docs write it, in figures or in words, as a number."""
+    return WORDS.index(word.lower()) if word.lower() in WORDS else int(word)
+
+
+# A count in figures or in words: "5", "five", "Five".
+COUNT = rf"(\d+|(?i:{'|'.join(WORDS)}))"
+
+
+def quoted_numbers(facts, counts):
     """What each quote of a number must say, how to show it, and the phrases that quote it:
-    each pattern's groups are the number as the docs write it."""
+    each pattern's groups are the number as the docs write it, in figures or (COUNT) words."""
     start = int(facts["start"][0])
-    counts = dict(zip(map(int, facts["vertices"][::2]), map(int, facts["vertices"][1::2])))
+    emitted = counts["emitted"]
     width, height = map(int, facts["window"])
     ratio = math.gcd(width, height)
-    per_level = counts[3] - counts[2]
     return {
-        "the start-up level": ((str(start),), "{}", [
-            r"\bstarts at (\d+)", r"\bLevel (\d+):", r"\bfrom (\d+) samples per segment"]),
-        "the vertices at the start-up level": ((str(counts[start]),), "{}", [
-            r"(?<![+×] )\b(\d+) (?:curve )?vertices"]),
-        "the floor": (tuple(facts["floor"]), "{}", [
-            r"never (?:below|under|fewer than|less than) (\d+)", r"\bdown to (\d+)", r"\bfloor of (\d+)"]),
-        "the vertex count": ((str(per_level), str(counts[2] - 2 * per_level)), "{}L + {}", [
-            r"\b(\d+) ?×? ?L \+ (\d+)"]),
-        "the window's size": ((str(width), str(height)), "{} × {}", [
+        "the start-up level": ((start,), "{}", [
+            rf"\bstarts at {COUNT}\b", rf"\bLevel {COUNT}:",
+            rf"\bfrom {COUNT} samples per segment"]),
+        "the vertices at the start-up level": ((emitted[start],), "{}", [
+            rf"(?<![+×] )\b{COUNT} (?:curve )?vertices"]),
+        "the floor": ((int(facts["floor"][0]),), "{}", [
+            rf"never (?:below|under|fewer than|less than) {COUNT}\b", rf"\bdown to {COUNT}\b",
+            rf"\bfloor of {COUNT}\b"]),
+        "the vertex count": ((counts["segments"], counts["closing"]), "{}L + {}", [
+            r"\b(\d+) ?[×·]? ?L ?\+ ?(\d+)"]),
+        "the window's size": ((width, height), "{} × {}", [
             # every width by height but the phone screens the web tests use
             r"(?<!screens \()(?<!screens, )(?<!\d and )\b(\d+) (?:×|by) (\d+)\b"]),
-        "the canvas's shape": ((str(width // ratio), str(height // ratio)), "{}:{}", [
+        "the canvas's shape": ((width // ratio, height // ratio), "{}:{}", [
             r"always (\d+):(\d+)"]),
-        "the points' size": (tuple(facts["point-size"]), "{}", [
+        "the points' size": ((int(facts["point-size"][0]),), "{}", [
             r"\b(\d+)-pixel", r"points (\d+) pixels", r"points (\d+) at any"]),
-        "the segments": ((WORDS[len(facts["lengths"])],), "{}", [
-            rf"\b({'|'.join(WORDS)}) segments\b"]),
+        "the segments": ((counts["segments"],), "{}", [rf"\b{COUNT} segments\b"]),
+        "the control points": ((counts["points"],), "{}", [
+            rf"\b{COUNT} (?:fixed )?(?:control )?points\b"]),
     }
 
 
@@ -85,25 +135,27 @@ def quoted_numbers(facts):
 # these pages is checked.
 QUOTED_IN = {
     "README.md": ["the start-up level", "the vertices at the start-up level", "the floor",
-                  "the window's size", "the canvas's shape", "the points' size", "the segments"],
+                  "the window's size", "the canvas's shape", "the points' size", "the segments",
+                  "the control points"],
     "CONTRIBUTING.md": ["the vertex count", "the window's size"],
     "packaging/bspline_viewer.1": ["the start-up level", "the vertices at the start-up level",
                                    "the floor", "the window's size", "the points' size",
-                                   "the segments"],
+                                   "the segments", "the control points"],
 }
 
 
 def manual_page_text():
-    return run("groff", "-man", "-Tutf8", "-P-cbou",
+    # Unhyphenated (HY=0): a word split at a line's end would hide its quote from the patterns.
+    return run("groff", "-man", "-rHY=0", "-Tutf8", "-P-cbou",
                os.path.join(ROOT, "packaging/bspline_viewer.1"))
 
 
-def check_quoted_numbers(facts, texts):
-    quotes = quoted_numbers(facts)
+def check_quoted_numbers(facts, counts, texts):
+    quotes = quoted_numbers(facts, counts)
     for page, wanted in QUOTED_IN.items():
         flat = joined(texts[page])
         for name, (value, shown, patterns) in quotes.items():
-            found = [m.groups() for p in patterns for m in re.finditer(p, flat)]
+            found = [tuple(map(count, m.groups())) for p in patterns for m in re.finditer(p, flat)]
             if not found and name not in wanted:
                 continue
             wrong = [f for f in found if f != value]
@@ -112,40 +164,45 @@ def check_quoted_numbers(facts, texts):
 
 
 def says_more(words, change):
-    """Whether `words` describe a change of `change` in the level: more for +1, fewer for -1."""
-    more = re.search(r"\b(more|raises|finer)\b", words) is not None
-    fewer = re.search(r"\b(fewer|lowers|coarser)\b", words) is not None
+    """Whether `words` describe a change of `change` in the level: more for +1, fewer for -1,
+    and never both."""
+    more = re.search(r"\b(more|raises|increases|finer)\b", words, re.I) is not None
+    fewer = re.search(r"\b(fewer|less|lowers|decreases|coarser)\b", words, re.I) is not None
     return (change == 1 and more and not fewer) or (change == -1 and fewer and not more)
 
 
-def check_keys(where, plus, minus, facts):
+def check_keys(where, descriptions, facts):
+    """Every description of each key at `where` ((key, words) pairs, in order), and at least one
+    of each key."""
     start = int(facts["start"][0])
-    check(f"{where}: '+' gives one sample more", plus is not None and
-          says_more(plus, int(facts["plus"][0]) - start), plus or "not found")
-    check(f"{where}: '-' gives one sample fewer", minus is not None and
-          says_more(minus, int(facts["minus"][0]) - start), minus or "not found")
+    for key, name, what in ("+", "plus", "more"), ("-", "minus", "fewer"):
+        said = [joined(words).strip() for k, words in descriptions if k == key]
+        wrong = [words for words in said if not says_more(words, int(facts[name][0]) - start)]
+        check(f"{where}: '{key}' gives one sample {what}, each of the {len(said)} times described",
+              bool(said) and not wrong, f"described as {wrong}" if wrong else "not found")
 
 
 def check_key_words(facts, texts):
-    keys = re.search(r"`\+` (\w+) L by (\w+) and `-` (\w+) it",
-                     joined(texts["docs/how-it-works.md"]))
-    check_keys("docs/how-it-works.md", keys and f"{keys.group(1)} by {keys.group(2)}",
-               keys and keys.group(3), facts)
+    # "The key `+` raises L by one and `-` lowers it": each key, the verb after it, and its
+    # object.
+    check_keys("docs/how-it-works.md", re.findall(r"`([+-])` (\w+(?: L by \w+| it| L)\b)",
+                                                  joined(texts["docs/how-it-works.md"])), facts)
     text = texts["packaging/bspline_viewer.1"]
     section = text[text.index("\nKEYS\n"):text.index("\nOPTIONS\n")]
-    entries = dict(re.findall(r"^ {7}([+-])\s+(.*?)(?=^ {7}\S|\Z)", section, re.M | re.S))
-    check_keys("packaging/bspline_viewer.1's KEYS", joined(entries.get("+", "")) or None,
-               joined(entries.get("-", "")) or None, facts)
-    row = dict(re.findall(r"^\| `([+-])` \| (.*) \|$", texts["README.md"], re.M))
-    check_keys("README.md's table of keys", row.get("+"), row.get("-"), facts)
+    check_keys("packaging/bspline_viewer.1's KEYS",
+               re.findall(r"^ {7}([+-])\s+(.*?)(?=^ {7}\S|\Z)", section, re.M | re.S), facts)
+    check_keys("README.md's table of keys",
+               re.findall(r"^\| `([+-])` \| (.*) \|$", texts["README.md"], re.M), facts)
 
 
 def main():
     facts = program_facts(*sys.argv[1:3])
+    counts = curve_counts(facts)
+    check_counts(facts, counts)
     texts = {page: read(page) for page in ("README.md", "CONTRIBUTING.md",
                                            "docs/how-it-works.md")}
     texts["packaging/bspline_viewer.1"] = manual_page_text()
-    check_quoted_numbers(facts, texts)
+    check_quoted_numbers(facts, counts, texts)
     check_key_words(facts, texts)
     return 1 if failed else 0
 

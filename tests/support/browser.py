@@ -1,6 +1,7 @@
 """Harness for the web page's tests: headless Chromium on Mesa (llvmpipe, as the desktop
 viewer's frames under Xvfb), driven through chromedriver with real key events; what WebGL was
-asked to draw; and frames compared with ImageMagick."""
+asked to draw, and the frames a page drew on a 2D canvas; and frames compared with ImageMagick,
+pixel for pixel or within a pixel."""
 import subprocess
 import time
 
@@ -13,10 +14,17 @@ from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-# Counts every draw call WebGL receives, as (mode, vertex count); Chromium runs it before the
-# page's own scripts.
+# Counts every draw call WebGL receives, as (mode, vertex count), and every picture put on a 2D
+# canvas, as (CANVAS_FRAME, 0); Chromium runs it before the page's own scripts.
 RECORD_DRAW_CALLS = """
 window.drawCalls = [];
+{
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function () {
+    window.drawCalls.push([-1, 0]);
+    return putImageData.apply(this, arguments);
+  };
+}
 for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
   if (!type) continue;
   const drawArrays = type.prototype.drawArrays, drawElements = type.prototype.drawElements;
@@ -33,6 +41,7 @@ for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]
 
 GL_POINTS = 0
 GL_LINE_STRIP = 3
+CANVAS_FRAME = -1  # a whole frame put on a 2D canvas
 
 
 def start_chromium(scale=1, flags=(), prefs=None):
@@ -67,11 +76,12 @@ class Page:
         return self.driver.execute_script("return window.drawCalls;")
 
     def frames(self):
-        """The frames drawn, each as its draw calls: every frame ends with the points."""
+        """The frames drawn, each as its draw calls: every frame ends with the points, or is one
+        picture put on a 2D canvas."""
         frames, frame = [], []
         for call in self.draw_calls():
             frame.append(tuple(call))
-            if call[0] == GL_POINTS:
+            if call[0] in (GL_POINTS, CANVAS_FRAME):
                 frames.append(frame)
                 frame = []
         return frames
@@ -107,6 +117,8 @@ class Page:
     def type(self, *keys):
         """Types keys as a user would, waiting for no frame: keys that only move the focus.
         A key of several characters is a chord: Keys.SHIFT + Keys.TAB holds Shift around Tab."""
+        if not keys:
+            return
         chain = ActionChains(self.driver)
         for key in keys:
             for held in key[:-1]:
@@ -162,6 +174,68 @@ def check_the_frames_at_levels_20_21_and_2(page, matches_desktop):
     page.press(*["-"] * 20)
     assert page.curve_vertices() == 11
     matches_desktop(page.save_frame, 2)
+
+
+def check_the_frames_drawn_without_webgl(page, save, near_desktop):
+    """Where the browser offers no WebGL: the note that says so, no message of a problem, and the
+    frames the page draws itself as it starts, after '+' and at the floor (pressed once past it),
+    each within a pixel of the desktop viewer's by near_desktop (conftest.py), with the status
+    after each; for any engine's page (Page, or firefox.py's Firefox) with its save(path)."""
+    note = " ".join(page.script("const n = document.getElementById('without-webgl');"
+                                "return n.hidden ? '' : n.textContent;").split())
+    assert "no WebGL" in note and "within a pixel" in note, note
+    assert page.problem() == ""
+    # (keys typed, the status after them, the level of the desktop frame to compare with)
+    steps = [((), "Level 20: 101 vertices", 20), (("+",), "Level 21: 106 vertices", 21),
+             (("-",) * 20, "Still level 2: 11 vertices, the fewest ('-' goes no lower)", 2)]
+    for keys, status, level in steps:
+        page.type(*keys)
+        wait_until(lambda: page.status() == status,
+                   f"{status!r} after {''.join(keys)!r}, not {page.status()!r}")
+        time.sleep(0.1)  # let the compositor show the frame
+        near_desktop(save, level)
+
+
+def problem_words(page):
+    """The words of the message the page shows when it cannot draw, without the Reload button's;
+    "" when it shows none. For any engine's page."""
+    return " ".join(page.script(
+        "return document.getElementById('problem').hidden ? '' : "
+        "document.getElementById('problem-text').textContent;").split())
+
+
+def shown_controls(page):
+    """The ids of the buttons, the canvas and the status line that show; for any engine's page."""
+    return page.script("return [...document.querySelectorAll('button, canvas, #status')]"
+                       ".filter(e => e.checkVisibility ? e.checkVisibility() : "
+                       "e.offsetParent !== null).map(e => e.id);")
+
+
+def check_the_messages_of_a_lost_context(page):
+    """The graphics taken away, then given back: each time the page says, in the message's own
+    words, that only a reload draws again, and shows Reload alone, which may help; for any
+    engine's page, once it has drawn."""
+    page.script("window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');"
+                "window.loseContext.loseContext(); return true;")
+    wait_until(lambda: "graphics away" in problem_words(page), "the lost context's message")
+    assert "Reload the page to draw the curve again" in problem_words(page)
+    assert "by itself" not in problem_words(page)
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
+    page.script("window.loseContext.restoreContext(); return true;")
+    wait_until(lambda: "graphics are back" in problem_words(page),
+               "the restored context's message")
+    assert "reload the page" in problem_words(page).lower(), \
+        "back, the viewer still needs a reload"
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
+
+
+def check_a_missing_file_is_named(page, missing):
+    """A script of the page's, `missing`, did not load: the page names it, says what to do, and
+    shows Reload alone; for any engine's page."""
+    wait_until(lambda: f"{missing}, did not load" in problem_words(page),
+               f"the message naming {missing}")
+    assert "keep all its files together in one folder" in problem_words(page)
+    assert shown_controls(page) == ["reload"], "only Reload, which may help"
 
 
 def check_the_keyboard_path(page, location):
@@ -245,3 +319,43 @@ def differing_pixels(a, b, fuzz="1%"):
     if result.returncode > 1:
         raise AssertionError(f"compare failed: {result.stderr}")
     return int(float(result.stderr.split()[0]))
+
+
+def colours_of(path):
+    """The picture at `path` as (width, height, pixels), each pixel one of the frame's colours:
+    "black", "green" (the curve and the points), "purple" (the polygon) or "other"."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+                          check=True, timeout=60).stdout.split()
+    width, height = int(size[0]), int(size[1])
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                         check=True, timeout=60).stdout
+    named = {(0, 0, 0): "black", (0, 255, 0): "green", (77, 0, 128): "purple"}
+
+    def name(r, g, b):
+        near = [shown for (R, G, B), shown in named.items()
+                if abs(r - R) <= 8 and abs(g - G) <= 8 and abs(b - B) <= 8]
+        return near[0] if near else "other"
+    pixels = [name(*raw[i:i + 3]) for i in range(0, len(raw), 3)]
+    return width, height, pixels
+
+
+def pixels_astray(a, b):
+    """The pixels of picture `a` that are of a frame colour (green, purple) with no pixel of that
+    colour within one pixel of the same place in `b`, and those of neither frame colour nor
+    black, as (x, y, colour); both ways round, `a`'s first. An empty list: the two frames lie
+    within a pixel of each other."""
+    pictures = [colours_of(a), colours_of(b)]
+    assert pictures[0][:2] == pictures[1][:2], f"{a} and {b} differ in size"
+    width, height = pictures[0][:2]
+    astray = []
+    for (_, _, mine), (_, _, theirs) in (pictures, pictures[::-1]):
+        for index, colour in enumerate(mine):
+            if colour == "black":
+                continue
+            x, y = index % width, index // width
+            if colour == "other" or not any(
+                    theirs[row * width + column] == colour
+                    for row in range(max(0, y - 1), min(height, y + 2))
+                    for column in range(max(0, x - 1), min(width, x + 2))):
+                astray.append((x, y, colour))
+    return astray

@@ -120,6 +120,10 @@ class Firefox:
     def execute(self, script):
         return self.call("WebDriver:ExecuteScript", {"script": script, "args": []})["value"]
 
+    def script(self, code):
+        """As Page.script, for the checks that take either engine's page."""
+        return self.execute(code)
+
     def curve_vertices(self):
         """Vertices in the last frame's curve, once a frame has been drawn since `press`."""
         deadline = time.monotonic() + 10
@@ -148,6 +152,8 @@ class Firefox:
 
     def type(self, *keys):
         """Types keys as a user would, waiting for no frame: keys that only move the focus."""
+        if not keys:
+            return
         actions = []
         for key in keys:
             pressed = list(key)  # Keys.SHIFT + Keys.TAB: Shift held around Tab
@@ -156,6 +162,17 @@ class Firefox:
         self.call("WebDriver:PerformActions", {"actions": [{"type": "key", "id": "keyboard",
                   "actions": actions}]})
         self.call("WebDriver:ReleaseActions")
+
+    def text_of(self, selector):
+        """The text shown of the first element that CSS `selector` finds."""
+        found = self.call("WebDriver:FindElement", {"using": "css selector", "value": selector})
+        return self.call("WebDriver:GetElementText", {"id": found["value"][ELEMENT]})["value"]
+
+    def displayed(self, selector):
+        """Whether the first element that CSS `selector` finds shows."""
+        found = self.call("WebDriver:FindElement", {"using": "css selector", "value": selector})
+        return self.call("WebDriver:IsElementDisplayed",
+                         {"id": found["value"][ELEMENT]})["value"]
 
     def focused(self):
         """The id of the element that has the focus, or its tag name when it has no id."""
