@@ -17,6 +17,7 @@
 #   python:   flake8 finds nothing in any Python file (.flake8)
 #   workflow: the forge's workflows are valid against its schema (check_workflow.sh)
 #   sources:  lists the C++ sources these checks cover, one a line
+#   scripts:  lists the shell scripts shellcheck and shfmt read, one a line (for shfmt -w)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -81,6 +82,9 @@ case "${1:-}" in
   sources)
     printf '%s\n' "${sources[@]}"
     ;;
+  scripts)
+    printf '%s\n' "${scripts[@]}"
+    ;;
   tools)
     python3 tests/checks/check_script_tools.py
     ;;
@@ -121,7 +125,7 @@ case "${1:-}" in
     ;;
   *)
     echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|layout|python|workflow" \
-      "|sources" \
+      "|sources|scripts" \
       "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;
