@@ -99,7 +99,7 @@ main() {
     "installed on a base of $base_packages; disk: $((system_disk - base_disk)) MiB of packages" \
     "on a base of $base_disk MiB, and $work_disk MiB of checkout and build trees"
   echo "start.sh alone would install: $viewer_only"
-  grep -E '^(== |-- |note: |FAIL: |web: |/etc/apt |/tmp: |=+ .* in [0-9.]+s|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' \
+  grep -E '^(== |-- |note: |FAIL: |/etc/apt |/tmp: |=+ .* in [0-9.]+s|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' \
     "$log" || true
   if [ "$ci_status" -ne 0 ]; then
     echo "-- last lines of the log:"

@@ -11,7 +11,7 @@
 # Run by CI (.ci/run, and .ci/test_arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. .ci/stage.sh
+. .ci/stage_timer.sh
 . scripts/debian_root.sh
 [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
 own_mount_namespace "$PWD/.ci/test_package.sh" "$@"

@@ -1,73 +1,94 @@
 #!/usr/bin/env bash
-# A release is the same bytes however it is built: clones the commit twice, into folders of
-# different names and depths, and makes a release in each (scripts/release.sh): the first as
-# CI runs, the second 400 days later by faketime, with umask 077, another locale and time zone,
-# and, where FUSE lets disorderfs mount, every folder listed in reverse order. Compares the two
-# SHA256SUMS; on a difference, shows diffoscope's report of each file that differs, and fails.
+# A release is the same bytes however it is built: reprotest makes a release of the commit
+# twice (scripts/release.sh, in a clone), the second varied in all that reprotest varies here:
+# build path, time (faketime), umask, locale, time zone, home, file order (disorderfs), host and
+# domain names (where a user namespace may be made), kernel version, CPUs, address layout,
+# environment and PATH; not the user, which needs a second account on the machine. On a
+# difference it fails, with diffoscope's report.
+# Each build also writes down what it saw, and the check fails unless the second saw each
+# variation that can be seen from inside: one that did not happen proves nothing.
 # It makes every artefact but the arm64 package, whose emulated build would cost several
 # minutes twice; that package is built from the same scripts, in a root at the same path.
 # Prints the time of each stage.
+# Usage: .ci/test_release.sh [CHECKOUT]   (by default this one; its commit, not its edits)
 # Run by CI (.ci/run), and by contributors changing how anything is built or packed.
 set -euo pipefail
+checkout=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$(dirname "$0")/.."
-. .ci/stage.sh
+. .ci/stage_timer.sh
 
 stage_of=reproducible
 artefacts=source,amd64,windows,web
+# What reprotest varies in the second build; user_group needs a second account.
+variations=+all,-user_group
+# Host and domain names are varied in a namespace that reprotest makes as a user namespace's
+# root, which the kernel refuses inside a chroot (a fresh root of .ci/fresh_machine.sh, say).
+if ! unshare -r --uts true 2>/dev/null; then
+  variations+=,-domain_host
+  echo "note: host and domain names not varied: no user namespace may be made here (a chroot?)"
+fi
+# What each build writes down, as NAME=VALUE lines; each must differ between the two.
+# shellcheck disable=SC2016 # expanded by each build's shell
+seen_in_builds='echo "days=$(($(date +%s) / 86400))"
+echo "folder=$PWD"
+echo "umask=$(umask)"
+echo "locale=LC_ALL=${LC_ALL:-} LANG=${LANG:-}"
+echo "time_zone=${TZ:-}"
+echo "home=$HOME"
+echo "file_system=$(stat -f -c %T .)"'
+
 stage "packages"
 ./scripts/deps.sh reproducible
 work=$(mktemp -d)
-mounted=""
-# shellcheck disable=SC2317 # called from the trap
-cleanup() {
-  [ -z "$mounted" ] || fusermount3 -u "$mounted"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/first" "$work/second/one/level/deeper"
-first="$work/first/bspline_viewer"
-second="$work/second/one/level/deeper/bspline-viewer-checkout"
-git clone -q "$PWD" "$first"
-git clone -q "$PWD" "$second"
+trap 'rm -rf "$work"' EXIT
+git clone -q "$checkout" "$work/source"
+mkdir "$work/seen"
 
-stage "the first release"
-"$first/scripts/release.sh" --only "$artefacts" "$work/first/release" >"$work/first.log" 2>&1 ||
-  { cat "$work/first.log"; exit 1; }
-
-stage "the second release: later, another folder, umask, locale and time zone"
-order="as the file system lists them"
-mkdir "$second.reversed"
-if disorderfs --reverse-dirents=yes --multi-user=yes "$second" "$second.reversed" >/dev/null 2>&1
-then
-  mounted="$second.reversed" order="every folder listed in reverse (disorderfs)"
-  built_in="$mounted"
-else
-  built_in="$second"
-fi
-echo "files: $order"
-(
-  umask 077
-  FAKETIME_DONT_FAKE_MONOTONIC=1 LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 TZ=Pacific/Kiritimati \
-    faketime -f +400d "$built_in/scripts/release.sh" --only "$artefacts" "$work/second/release"
-) >"$work/second.log" 2>&1 || { cat "$work/second.log"; exit 1; }
+stage "two releases by reprotest, the second varied"
+# faketime's clock for timeouts (monotonic) stays the real one: builds that wait on it, as
+# Wine's server does, would hang otherwise.
+export FAKETIME_DONT_FAKE_MONOTONIC=1
+# The builds run one after the other: each writes down what it saw as the next number.
+build="scripts/release.sh --only $artefacts release >>'$work/builds.log' 2>&1
+{
+$seen_in_builds
+} >'$work/seen/'\$(ls '$work/seen' | wc -l)"
+status=0
+# The control build on half the CPUs, so that the second may have more.
+reprotest --verbosity 1 --variations="$variations" --min-cpus=$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1)) \
+  --store-dir "$work/store" -c "$build" "$work/source" 'release/*' >"$work/reprotest.log" 2>&1 ||
+  status=$?
+grep -E '^(INFO:reprotest:build "|INFO:reprotest.build:|WARNING:)' "$work/reprotest.log" || true
+sed -n '/^== release .*: in /,/^[0-9a-f]\{64\} /p' "$work/builds.log" | grep -v '^[0-9a-f]\{64\} ' || true
 
 stage "comparison"
-for run in first second; do
-  sed -n '/^== release .*: in /,$p' "$work/$run.log"
-done
-if cmp -s "$work/first/release/SHA256SUMS" "$work/second/release/SHA256SUMS"; then
-  echo "ok:   the two releases are the same, byte for byte"
-  stage ""
-  exit 0
+if [ "$status" -ne 0 ]; then
+  if [ -s "$work/store/experiment-1.diffoscope.out" ]; then
+    echo "FAIL: the two releases differ; diffoscope's report:"
+    head -n 400 "$work/store/experiment-1.diffoscope.out"
+  else
+    echo "FAIL: reprotest failed ($status):"
+    tail -n 60 "$work/reprotest.log"
+    echo "-- the builds' output:"
+    tail -n 200 "$work/builds.log" 2>/dev/null || true
+  fi
+  exit 1
 fi
-echo "FAIL: the two releases differ:"
-diff "$work/first/release/SHA256SUMS" "$work/second/release/SHA256SUMS" || true
-for file in "$work/first/release"/*; do
-  name=$(basename "$file")
-  [ "$name" = SHA256SUMS ] && continue
-  cmp -s "$file" "$work/second/release/$name" && continue
-  echo "== diffoscope $name"
-  diffoscope --no-progress --text - "$file" "$work/second/release/$name" |
-    head -n 200 || true
-done
-exit 1
+echo "ok:   the two releases are the same, byte for byte:"
+sed 's|  \./release/|  |' "$work/store/SHA256SUMS"
+
+stage "the variations, as each build saw them"
+records=("$work/seen"/0 "$work/seen"/1)
+[ "$(ls "$work/seen")" = "$(printf '0\n1')" ] ||
+  { echo "FAIL: the builds wrote down what they saw as $(ls "$work/seen"), not as 0 and 1"; exit 1; }
+not_varied=()
+while read -r name; do
+  first=$(sed -n "s/^$name=//p" "${records[0]}")
+  second=$(sed -n "s/^$name=//p" "${records[1]}")
+  printf '%-12s %-44s %s\n' "$name" "$first" "$second"
+  [ -n "$first" ] && [ "$first" != "$second" ] || not_varied+=("$name")
+done < <(sed -n 's/^echo "\([a-z_]*\)=.*/\1/p' <<<"$seen_in_builds")
+[ ${#not_varied[@]} -eq 0 ] ||
+  { echo "FAIL: the second build was not varied in: ${not_varied[*]}"; exit 1; }
+echo "ok:   the second build was varied in each"
+stage ""

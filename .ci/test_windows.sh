@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
-. .ci/stage.sh
+. .ci/stage_timer.sh
 
 stage_of=windows
 

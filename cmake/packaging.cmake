@@ -11,11 +11,11 @@ else()
   install(TARGETS bspline_viewer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   if(UNIX AND NOT APPLE)
-    # The manual page, naming the version the package carries, which a release of an untagged
-    # commit extends; debian/ installs it, with the desktop entry and its icon.
+    # The manual page, naming the version the package carries (project()'s, which a release of an
+    # untagged commit extends; its source names none); debian/ installs it, with the desktop entry
+    # and its icon.
     file(READ ${packaging}/bspline_viewer.1 page)
-    string(REPLACE "\"bspline_viewer ${PROJECT_VERSION}\"" "\"bspline_viewer ${BSPLINE_VERSION}\""
-                   page "${page}")
+    string(REPLACE "\"bspline_viewer\"" "\"bspline_viewer ${BSPLINE_VERSION}\"" page "${page}")
     file(
       GENERATE
       OUTPUT ${PROJECT_BINARY_DIR}/bspline_viewer.1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page and measures its first drawn frame against a trivial WebGL page in
-# headless Chromium, on loopback and through an emulated slow link (bench/web_first_frame.py);
+# headless Chromium, on loopback and through an emulated slow link (bench/web_first_frame.py),
+# and the docs page's lab redrawing at 12 points, degree 5 (bench/web_lab_redraw.py);
 # then the bytes each file of the page sends, as it is and compressed as scripts/web.sh's server
 # sends them (gzip, or brotli where the browser accepts it, as Chromium does).
 # Usage: scripts/bench_web.sh
@@ -17,6 +18,7 @@ trap 'rm -rf "$work"' EXIT
 # Chromium leaves its profile folders behind where it is stopped: keep them in ours.
 export TMPDIR="$work"
 /usr/bin/python3 bench/web_first_frame.py "$site"
+/usr/bin/python3 bench/web_lab_redraw.py "$site"
 echo "bytes sent for the viewer's page (as it is; gzip -9; brotli -q 11):"
 total=0 packed=0 squeezed=0
 for file in index.html page.js bspline_viewer.js favicon.svg; do

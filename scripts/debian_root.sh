@@ -49,6 +49,9 @@ make_debian_root() {
 # enable_emulation ARCH: lets the kernel run ARCH's programs through qemu, unless this machine
 # is ARCH. Installing qemu-user-static registers it with the kernel's binfmt_misc; where that
 # was not mounted then (in a container, say), it is mounted and the registration made now.
+# Debian 12 keeps the format in update-binfmts' database; Debian 13 only in binfmt.d, for
+# systemd-binfmt, which a chroot or container does not run, so its line goes to the kernel as
+# it stands.
 enable_emulation() {
   [ "$(dpkg --print-architecture)" = "$1" ] && return 0
   local qemu
@@ -59,7 +62,11 @@ enable_emulation() {
   [ -e "/proc/sys/fs/binfmt_misc/$qemu" ] && return 0
   mountpoint -q /proc/sys/fs/binfmt_misc ||
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-  update-binfmts --enable "$qemu"
+  if [ -e "/var/lib/binfmts/$qemu" ]; then
+    update-binfmts --enable "$qemu"
+  else
+    grep -v '^#' "/usr/lib/binfmt.d/$qemu.conf" >/proc/sys/fs/binfmt_misc/register
+  fi
 }
 
 # remove_root DIR: unmounts what is mounted below DIR, then removes DIR, never across into

@@ -35,12 +35,12 @@ set -euo pipefail
 
 run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri)
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
-  libxdamage-dev xvfb x11-utils imagemagick python3 clang-format clang-tidy cppcheck
+  libxdamage-dev xvfb x11-utils imagemagick python3 python3-scipy clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool shellcheck
   shfmt flake8 mmdebstrap zip unzip)
 web_packages=(cmake make python3 emscripten esbuild python3-markdown python3-brotli)
-web_test_packages=(chromium chromium-driver python3-selenium python3-pytest libegl1 libgl1-mesa-dri
-  imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
+web_test_packages=(chromium chromium-driver python3-selenium python3-pytest python3-scipy libegl1
+  libgl1-mesa-dri imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
 axe_packages=(npm)
 package_packages=(build-essential debhelper dpkg-dev git)
 package_check_packages=(lintian autopkgtest mmdebstrap git)
@@ -49,7 +49,7 @@ figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)
 arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
 release_packages=(git zip unzip dpkg-dev)
-reproducible_packages=(git faketime disorderfs fuse3 diffoscope-minimal)
+reproducible_packages=(git reprotest faketime disorderfs fuse3 diffoscope-minimal)
 workflow_packages=(nodejs npm)
 
 action=install_packages

@@ -154,6 +154,9 @@ $curve_data error 30 >"$data/error.dat"
 $curve_data gap 2 >"$data/gap.dat"
 $curve_data join 200 >"$data/join.dat"
 $curve_data joingap 3 >"$data/joingap.dat"
+# The degree and a repeated knot, by the lab's general evaluator: numbers for the primer.
+$curve_data degrees 1 >"$data/degrees.dat"
+$curve_data repeated 1 >"$data/repeated.dat"
 $curve_data facts >"$data/facts.txt"
 cp "$work/viewer-facts.txt" "$data/viewer-facts.txt"
 # Each plot twice: as the page shows it, and NAME-narrow, its text large enough on a phone

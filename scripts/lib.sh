@@ -61,7 +61,7 @@ install_packages() {
   local log start=$SECONDS
   log=$(mktemp)
   echo "Missing Debian packages: ${missing[*]}. Updating apt's package lists."
-  if ! apt_logged "$log" "$start" "" update -q; then
+  if ! apt_update "$log" "$start"; then
     install_failed "$log"
     return 1
   fi
@@ -111,6 +111,23 @@ apt_logged() {
     sleep 1
   done
   wait "$apt"
+}
+
+# apt_update LOG START: apt_logged LOG START "" update -q. apt-get update does not wait for
+# the package lists' lock as the others wait for dpkg's (DPkg::Lock::Timeout is dpkg's alone),
+# and another install's update holds it: on that error alone it runs again, once a second, for
+# as long as apt_get waits for dpkg's lock, saying once whom it waits for.
+apt_update() {
+  local log="$1" start="$2" limit=$((SECONDS + ${BSPLINE_APT_LOCK_WAIT:-600})) said=""
+  until apt_logged "$log" "$start" "" update -q; do
+    grep -q '^E: Could not get lock /var/lib/apt/lists/lock' "$log" || return 1
+    if [ -z "$said" ]; then
+      echo "  Waiting for the package lists' lock: $(sed -n 's/^E: \(Could not get lock \)/\1/p' "$log")"
+      said=1
+    fi
+    [ "$SECONDS" -lt "$limit" ] || return 1
+    sleep 1
+  done
 }
 
 # install_failed LOG: shows apt's whole output from LOG, which it removes, and says it failed.

@@ -2,7 +2,7 @@
 # Installs what is missing, then builds and tests everything through the CMake workflow presets,
 # on a private Xvfb when there is no display: the release build (the viewer, its tests and
 # benchmarks), the same compiled by Clang, the sanitizer build, and the static checks (lint).
-# With CI set, compiler warnings are errors. Run by contributors and by CI.
+# With CI set, compiler warnings are errors.
 # Run by contributors and by CI (.ci/run): the Quick start's second command.
 set -euo pipefail
 cd "$(dirname "$0")/.."

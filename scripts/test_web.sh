@@ -65,7 +65,7 @@ BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
   tests/docs_playground_test.py tests/docs_images_test.py tests/web_server_test.py \
   tests/webkit_test.py tests/accessibility_test.py tests/readme_figures_test.py \
-  tests/readme_checks_test.py "$@" ||
+  tests/readme_checks_test.py tests/docs_lab_test.py "$@" ||
   status=$?
 
 # What the docs page weighs, as a screen 1280 and one 390 px wide loads it: shown also when a

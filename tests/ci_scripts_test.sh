@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Tests of CI's own code: the apt sources it writes for another release and for a private apt
-# of source packages, its /etc/apt and /tmp audits, its count of tests, the chaining of its
-# stages with the audits at the end, and the script-tools check; each against a small fixture
-# that it must reject.
+# of source packages, its /etc/apt audit, its private /tmp and the audit of it, its count of
+# tests, the chaining of its stages with the audits at the end, the script-tools and workflow
+# checks, and the release check; each against a small fixture or stand-in that it must reject.
 # Usage: ci_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-. "$(dirname "$0")/support/shell_check.sh"
+. "$(dirname "$0")/support/shell_test_harness.sh"
 
 # in_ci FILE COMMAND...: runs COMMAND in a shell that has sourced .ci/FILE, with the options
 # every script sets; its output goes to $out and $err.
@@ -147,26 +147,72 @@ case_tmp_leftovers_are_all_but_the_records_and_shared_folders() {
   expect_lines 0 "$out" "leftovers once only the records and the shared folders are there"
 }
 
+# The run's private /tmp, from a folder under the machine's /tmp, as CI's clone may be: the
+# command runs in that folder, with its files, and sees a /tmp of its own that holds nothing
+# but the way to it. With mount standing in, so that /tmp is not covered, or the folder not
+# bound back, it fails before the command runs, saying which.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_private_tmp_or_none() {
+  [ "$(id -u)" -eq 0 ] || skip "needs root, to mount in a namespace of its own"
+  local checkout planted file wanted status
+  checkout=$(mktemp -d /tmp/private-tmp-test.XXXXXX)
+  echo "the checkout's own" >"$checkout/marker"
+  # A function, which the namespace's bash takes from the environment: a program standing in
+  # under /tmp would be covered by the tmpfs it mounts.
+  # shellcheck disable=SC2317 # called in the namespace
+  mount() {
+    case "$planted $*" in
+      "no_tmpfs "*tmpfs* | "no_bind "*--bind*) return 0 ;;
+    esac
+    command mount "$@"
+  }
+  export -f mount
+  while IFS='|' read -r planted file wanted status; do
+    # shellcheck disable=SC2016 # the command's own script
+    (cd "$checkout" && export planted && in_ci tmp_audit.sh \
+      with_private_tmp sh -c 'cat marker && ls -A /tmp && touch "$0"' "$checkout.inside")
+    expect_status "$status" $? "with_private_tmp with mount's $planted"
+    expect_line "$scratch/$file" "$wanted" "with_private_tmp with mount's $planted"
+  done <<EOF
+none|out|the checkout's own|0
+none|out|${checkout#/tmp/}|0
+no_tmpfs|err|FAIL: /tmp in the run's namespace is not its own empty tmpfs|1
+no_bind|err|FAIL: $checkout in the run's namespace is not the folder it was started in|1
+EOF
+  [ ! -e "$checkout.inside" ] || { echo "FAIL: the private /tmp was the machine's"; fail=1; }
+  unset -f mount
+  rm -rf "$checkout" "$checkout.inside"
+}
+
+# count_tests, which CI's run closes with, and some_tests_passed, which the arm64 stage closes
+# with: each on a log, what it prints and its status.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_test_counts_add_up_or_fail() {
-  local lines wanted status
-  while IFS='|' read -r lines wanted status; do
+  local counter lines wanted status
+  while IFS='|' read -r counter lines wanted status; do
     printf '%b\n' "$lines" >"$scratch/log"
-    in_ci test_count.sh count_tests "$scratch/log"
-    expect_status "$status" $? "count_tests on: $lines"
+    in_ci test_count.sh "$counter" "$scratch/log"
+    expect_status "$status" $? "$counter on: $lines"
     expect_in "$out" "$wanted"
   done <<'EOF'
-100% tests passed, 0 tests failed out of 57\nweb: 9 passed, 0 failed|66 passed, 0 failed|0
-93% tests passed, 4 tests failed out of 57\nweb: 8 passed, 1 failed|61 passed, 5 failed|1
-web: -5 passed, 14 failed|FAIL: not a count of tests: web: -5 passed, 14 failed|1
-web: 2 passed, seven failed|FAIL: not a count of tests: web: 2 passed, seven failed|1
-50% tests passed, 9 tests failed out of 3|FAIL: not a count of tests: 50% tests passed|1
-100% tests passed, 0 tests failed out of 57\n===== 40 passed, 2 skipped in 63.1s =====|97 passed, 0 failed|0
-======= 1 failed, 39 passed, 2 skipped in 63.12s (0:01:03) =======|39 passed, 1 failed|1
-=== 38 passed, 1 error in 5.0s ===\n=== 2 errors in 0.5s ===|38 passed, 3 failed|1
-=== 4 passed, 1 subtests failed, 9 subtests passed, 2 warnings in 1.0s ===|3 passed, 1 failed|1
-=== no tests ran in 0.01s ===|FAIL: not a count of tests: === no tests ran|1
-=== 3 passed, 2 flaky in 1.0s ===|FAIL: not a count of tests: === 3 passed, 2 flaky|1
+count_tests|100% tests passed, 0 tests failed out of 57\n===== 9 passed in 1.0s =====|66 passed, 0 failed|0
+count_tests|93% tests passed, 4 tests failed out of 57\n=== 8 passed, 1 failed in 2.0s ===|61 passed, 5 failed|1
+count_tests|50% tests passed, 9 tests failed out of 3|FAIL: not a count of tests: 50% tests passed|1
+count_tests|100% tests passed, 0 tests failed out of 57\n===== 40 passed, 2 skipped in 63.1s =====|97 passed, 0 failed|0
+count_tests|======= 1 failed, 39 passed, 2 skipped in 63.12s (0:01:03) =======|39 passed, 1 failed|1
+count_tests|=== 38 passed, 1 error in 5.0s ===\n=== 2 errors in 0.5s ===|38 passed, 3 failed|1
+count_tests|=== 4 passed, 1 subtests failed, 9 subtests passed, 2 warnings in 1.0s ===|3 passed, 1 failed|1
+count_tests|=== no tests ran in 0.01s ===|FAIL: not a count of tests: === no tests ran|1
+count_tests|=== 3 passed, 2 flaky in 1.0s ===|FAIL: not a count of tests: === 3 passed, 2 flaky|1
+count_tests|=== 7 skipped in 0.3s ===|FAIL: not a count of tests: === 7 skipped|1
+count_tests|=== 2 skipped, 5 deselected in 0.3s ===|FAIL: not a count of tests: === 2 skipped|1
+some_tests_passed|100% tests passed, 0 tests failed out of 12|12 passed, 0 failed|0
+count_tests|100% tests passed, 0 tests failed out of 3\n\nThe following tests did not run:\n\t  1 - a (Skipped)\n\t  4 - d (Disabled)|2 passed, 0 failed|0
+count_tests|50% tests passed, 1 tests failed out of 2\nThe following tests did not run:\n\t  1 - a (Skipped)\n\t  2 - b (Skipped)|FAIL: more skipped than passed: 2|1
+some_tests_passed|100% tests passed, 0 tests failed out of 2\nThe following tests did not run:\n\t  1 - a (Skipped)\n\t  2 - b (Skipped)|FAIL: no test passed|1
+some_tests_passed|No tests were found!!!|FAIL: no test passed|1
+some_tests_passed|100% tests passed, 0 tests failed out of 0|FAIL: no test passed|1
+some_tests_passed|92% tests passed, 1 tests failed out of 12|11 passed, 1 failed|1
 EOF
 }
 
@@ -302,6 +348,83 @@ EOF
   rm "$tree"/scripts/{through,nested,quoted,important}.sh
   python3 "$repo/tests/checks/check_script_tools.py" "$tree" >"$out" 2>&1
   expect_status 0 $? "the check once only a script its list serves is left"
+}
+
+# The workflow check on a workflow the forge would refuse (a step that is a number) and on one
+# it takes: it names the one, passes the other, and fails.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_workflow_check_fails_on_an_invalid_workflow() {
+  printf '%s\n' 'on: push' 'jobs:' '  test:' '    runs-on: ubuntu-latest' '    steps:' \
+    '      - run: echo ok' >"$scratch/valid.yml"
+  sed 's/- run: echo ok/- 5/' "$scratch/valid.yml" >"$scratch/invalid.yml"
+  out="$scratch/out"
+  "$repo/tests/checks/check_workflow.sh" "$scratch/valid.yml" "$scratch/invalid.yml" \
+    </dev/null >"$out" 2>&1
+  expect_status 1 $? "the workflow check on an invalid workflow"
+  expect_in "$out" "ok:   $scratch/valid.yml is a valid workflow"
+  expect_in "$out" "FAIL: $scratch/invalid.yml, above"
+}
+
+# release_fixture FOLDER LINE: a commit in FOLDER whose scripts/release.sh stands in for the
+# real one: it makes one artefact, whose text LINE prints, and SHA256SUMS.
+# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
+release_fixture() {
+  mkdir -p "$1/scripts"
+  # shellcheck disable=SC2016 # the stand-in's own script
+  printf '%s\n' '#!/bin/sh' 'set -e' 'mkdir -p "$3"' "$2"' >"$3/program.txt"' \
+    '(cd "$3" && sha256sum -- * >SHA256SUMS)' 'echo "== release 1.0: in $3/"' \
+    >"$1/scripts/release.sh"
+  chmod +x "$1/scripts/release.sh"
+  git -C "$1" init -q
+  git -C "$1" add .
+  git -C "$1" -c user.name=test -c user.email=test@localhost commit -qm fixture
+}
+
+# The release check on stand-in releases: one that is the same bytes whenever it is built
+# passes, having seen each variation happen; one that writes the time into its artefact fails,
+# with diffoscope's report on that file.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_release_check_fails_on_a_difference() {
+  local build wanted status
+  while IFS='|' read -r build wanted status; do
+    rm -rf "$scratch/fixture"
+    release_fixture "$scratch/fixture" "$build"
+    out="$scratch/out"
+    "$repo/.ci/test_release.sh" "$scratch/fixture" </dev/null >"$out" 2>&1
+    expect_status "$status" $? "the release check on a release made by: $build"
+    expect_in "$out" "$wanted"
+  done <<'EOF'
+echo the program|ok:   the second build was varied in each|0
+echo the program|ok:   the two releases are the same, byte for byte|0
+date +%s|FAIL: the two releases differ; diffoscope's report:|1
+date +%s|release/program.txt|1
+EOF
+}
+
+# The release check, a copy with one of reprotest's variations left out, on a release that is
+# the same bytes however it is built: the second build, not varied in that, fails the check,
+# which names what the build did not see varied. (Without its own variation the home still
+# differs: reprotest keeps it in the build folder, whose path varies.)
+# shellcheck disable=SC2317 # run by name, by run_case
+case_release_check_fails_when_a_variation_did_not_happen() {
+  local variation seen
+  release_fixture "$scratch/fixture" "echo the program"
+  mkdir -p "$scratch/ci"
+  cp -r "$repo/.ci" "$repo/scripts" "$scratch/ci/"
+  while IFS='|' read -r variation seen; do
+    sed "s/^variations=.*/&,-$variation/" "$repo/.ci/test_release.sh" >"$scratch/ci/.ci/test_release.sh"
+    out="$scratch/out"
+    bash "$scratch/ci/.ci/test_release.sh" "$scratch/fixture" </dev/null >"$out" 2>&1
+    expect_status 1 $? "the release check without the variation $variation"
+    expect_in "$out" "FAIL: the second build was not varied in: $seen"
+  done <<'EOF'
+time|days
+build_path|folder
+umask|umask
+locales|locale
+timezone|time_zone
+fileordering|file_system
+EOF
 }
 
 run_case "$@"

@@ -9,7 +9,7 @@
 # CURVE_DATA is the built docs/figures/curve_data, CXX the C++ compiler it was built with)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-. "$(dirname "$0")/support/shell_check.sh"
+. "$(dirname "$0")/support/shell_test_harness.sh"
 curve_data="${2:?usage: $0 CASE CURVE_DATA CXX}"
 cxx="${3:?usage: $0 CASE CURVE_DATA CXX}"
 

@@ -8,6 +8,7 @@ checks against a copy of the script with its fault planted; the figures' buffers
 their CSS size times devicePixelRatio after quick series of resizes; the page's landmarks; and
 the module built with Emscripten's checks and AddressSanitizer at its highest level and past it.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
+import pathlib
 import shutil
 import time
 
@@ -383,7 +384,9 @@ def test_each_check_fails_on_the_fault_it_is_for(chromium, site, tmp_path, plant
     broken = tmp_path / "site"
     shutil.copytree(site, broken)
     page_script = broken / "docs_figures_page.js"
-    text = page_script.read_text()
+    # The script as written: the site's copy is shortened by esbuild, where the lines to plant
+    # into are renamed.
+    text = (pathlib.Path(__file__).parent.parent / "web" / "docs_figures_page.js").read_text()
     assert text.count(script) == 1, "the script no longer says what the fault changes"
     page_script.write_text(text.replace(script, fault))
     page = InChromium(chromium)

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Tests of tests/checks/check_release.sh: a small release folder made here (sources, a Debian
 # package, a site ZIP, SHA256SUMS) passes, and each artefact that names another version, in
-# its name or inside, and a sum that is wrong or missing, fails it, saying which.
+# its name or inside, sources whose folder only begins with the right name, and a sum that is
+# wrong or missing, fail it, saying which.
 # Usage: release_check_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-. "$(dirname "$0")/support/shell_check.sh"
+. "$(dirname "$0")/support/shell_test_harness.sh"
 version=1.2.3+g0123abcd
 
 # release_of VERSION FOLDER: the artefacts of a release of VERSION, made into FOLDER, with
 # SHA256SUMS over them.
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 release_of() {
-  # shellcheck disable=SC2154 # run_case (shell_check.sh) sets scratch
+  # shellcheck disable=SC2154 # run_case (shell_test_harness.sh) sets scratch
   local made="$scratch/made-$1"
   mkdir -p "$made/src/bspline-viewer-$1" "$made/deb/DEBIAN" "$made/deb/usr/share/man/man1" \
     "$made/site/bspline-viewer-$1-web" "$2"
@@ -59,6 +60,10 @@ case_an_artefact_that_disagrees_fails() {
         site) mv ../other/bspline-viewer-1.2.3-web.zip "bspline-viewer-$version-web.zip" ;;
         name) mv ../other/bspline-viewer_1.2.3_amd64.deb . ;;
         sum) echo changed >>"bspline-viewer-$version.tar.gz" ;;
+        folder)
+          mv "../made-$version/src/bspline-viewer-$version" "../made-$version/src/bspline-viewer-$version.orig"
+          tar -czf "bspline-viewer-$version.tar.gz" -C "../made-$version/src" "bspline-viewer-$version.orig"
+          ;;
       esac
       [ "$fault" = sum ] ||
         { rm SHA256SUMS && sha256sum -- * >"$scratch/sums" && mv "$scratch/sums" SHA256SUMS; }
@@ -72,6 +77,7 @@ package|bspline-viewer_${version}_amd64.deb: Version $version
 site|bspline-viewer-$version-web.zip: its page names $version
 name|bspline-viewer_1.2.3_amd64.deb is an artefact of release $version
 sum|SHA256SUMS holds every other file, and their sums are right
+folder|bspline-viewer-$version.tar.gz: the sources in bspline-viewer-$version/
 EOF
 }
 

@@ -6,7 +6,7 @@
 # Usage: setup_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-. "$(dirname "$0")/support/shell_check.sh"
+. "$(dirname "$0")/support/shell_test_harness.sh"
 
 # stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
@@ -20,8 +20,9 @@ stand_in() {
 # at all), refuses (sudo asks for a password it cannot get) or lets_in (no password needed).
 # dpkg-query finds installed only the packages named in $installed. The apt-get stand-in logs
 # each call to $calls, says on each install that it waits for another's lock as apt does, fails
-# with an error of its own on a call naming $apt_fails (update, install), and plans three
-# packages, 12 MB to download (none with $plans_none set: another apt installed them
+# with an error of its own on a call naming $apt_fails (update, install), fails the first
+# $lists_locked updates on the package lists' lock as apt does while another holds it, and
+# plans three packages, 12 MB to download (none with $plans_none set: another apt installed them
 # meanwhile).
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 stand_ins() {
@@ -39,6 +40,12 @@ echo "\$*" >>"$calls"
 case "\$*" in
   -s\ install* | *--print-uris*) ;;
   *" \${apt_fails:-none} "*) echo "E: planted failure of apt-get \$apt_fails" >&2; exit 100 ;;
+  *" update "*)
+    if [ "\$(grep -c ' update ' "$calls")" -le "\${lists_locked:-0}" ]; then
+      echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4343 (apt-get)" >&2
+      echo "E: Unable to lock directory /var/lib/apt/lists/" >&2
+      exit 100
+    fi ;;
   *" install "*) echo "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)..." ;;
 esac
 case "\$*" in
@@ -60,7 +67,7 @@ EOF
     ln -sf "$(type -P "$tool")" "$tools/$tool"
   done
   export PATH="$bin:$tools" installed="${installed:-}"
-  export apt_fails="${apt_fails:-}"
+  export apt_fails="${apt_fails:-}" lists_locked="${lists_locked:-0}"
 }
 
 # in_lib COMMAND...: runs COMMAND in a shell that has sourced lib.sh, with the stand-ins and
@@ -161,6 +168,36 @@ case_apt_errors_are_shown() {
   done
 }
 
+# apt-get update gives up at once while another's update holds the package lists' lock: the
+# install waits for it, saying once whom for, and gives up, with apt's words, once the wait
+# for dpkg's lock would have.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_update_waits_for_the_lists_lock() {
+  local locked wait status
+  local held="Could not get lock /var/lib/apt/lists/lock. It is held by process 4343 (apt-get)"
+  while IFS='|' read -r locked wait status; do
+    (
+      lists_locked=$locked stand_ins 0 none
+      BSPLINE_APT_LOCK_WAIT=$wait in_lib install_packages foo
+      expect_status "$status" $? "the lists locked for $locked updates, waiting $wait s"
+      expect_line "$out" "  Waiting for the package lists' lock: $held" \
+        "the lists locked for $locked updates: whom it waits for, once" '/Waiting for the package/p'
+      if [ "$status" -eq 0 ]; then
+        [ "$(grep -c ' update ' "$calls")" -eq $((locked + 1)) ] ||
+          { echo "FAIL: $((locked + 1)) updates expected, apt-get was called:"; cat "$calls"; fail=1; }
+        expect_in "$out" "Installed them in"
+      else
+        expect_in "$err" "E: $held"
+        expect_in "$err" "Installing the packages failed."
+      fi
+      exit "$fail"
+    ) || fail=1
+  done <<'EOF'
+2|600|0
+1000|1|1
+EOF
+}
+
 # package_installed against dpkg's own reading of a small database: only a package whose
 # status is "install ok installed" is there; a purged one, one removed but for its
 # configuration files and one half installed are not.
@@ -233,34 +270,70 @@ case_with_display_keeps_a_client_setting_up() {
 }
 
 # apt itself waits for the real dpkg lock and says whom for: held until apt says it waits,
-# then freed; and held on, apt gives up once BSPLINE_APT_LOCK_WAIT has passed.
+# then freed; and held on, apt gives up once BSPLINE_APT_LOCK_WAIT has passed. Other installs
+# on the machine use the same lock: each wait here has a limit, and names the lock's holder
+# as it begins and, if it runs out, as it fails.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_real_lock() {
   [ "$(id -u)" -eq 0 ] || skip "needs root, to hold dpkg's lock"
   command -v python3 >/dev/null || skip "needs python3"
+  local limit=120
   mkfifo "$scratch/release"
-  # Holds dpkg's front-end lock as apt does (fcntl) until a line comes on the fifo.
-  python3 -c 'import fcntl, sys
-f = open("/var/lib/dpkg/lock-frontend", "w")
-fcntl.lockf(f, fcntl.LOCK_EX)
+  # Holds dpkg's front-end lock as apt does (fcntl) until a line comes on the fifo; waits for
+  # another holder $limit seconds at most, saying on stderr whom it waits for (from
+  # /proc/locks, whose lines name the holder's process and the file's inode).
+  python3 -c 'import fcntl, os, sys, time
+path = "/var/lib/dpkg/lock-frontend"
+f = open(path, "w")
+end = time.monotonic() + int(sys.argv[1])
+said = False
+while True:
+    try:
+        fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        break
+    except OSError:
+        if not said:
+            st = os.fstat(f.fileno())
+            place = "%02x:%02x:%d" % (os.major(st.st_dev), os.minor(st.st_dev), st.st_ino)
+            pids = [l.split()[4] for l in open("/proc/locks")
+                    if "->" not in l and l.split()[5] == place]
+            names = []
+            for pid in pids:
+                try:
+                    names.append(pid + " (" + open("/proc/" + pid + "/comm").read().strip() + ")")
+                except OSError:
+                    names.append(pid)
+            print("waiting at most", sys.argv[1], "s for", path + ", held by",
+                  ", ".join(names) or "a process gone since", file=sys.stderr, flush=True)
+            said = True
+        if time.monotonic() > end:
+            print("busy", flush=True)
+            sys.exit(1)
+        time.sleep(0.5)
 print("held", flush=True)
-sys.stdin.readline()' <"$scratch/release" >"$scratch/held" &
+sys.stdin.readline()' "$limit" <"$scratch/release" >"$scratch/held" &
   local holder=$!
   exec 3>"$scratch/release"
-  wait_for "the lock to be held" grep -q held "$scratch/held"
+  wait_for "the lock to be held" grep -q 'held\|busy' "$scratch/held"
+  if grep -q busy "$scratch/held"; then
+    echo "FAIL: another held dpkg's lock for $limit s: $(lslocks -n -o PID,COMMAND,PATH |
+      grep /var/lib/dpkg/lock-frontend)"
+    fail=1
+    return
+  fi
   BSPLINE_APT_LOCK_WAIT=1 in_lib apt_get install -y -q --no-install-recommends bash
   expect_status 100 $? "with the lock held past the limit"
-  expect_in "$out" "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process"
+  expect_in "$out" "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process $holder (python3)"
   # Installing what is already installed changes nothing.
   rm -f "$scratch/out"
   # Without the fifo's writing end: the holder lets go once this case has gone, whatever happened.
-  (exec 3>&- && in_lib apt_get install -y -q --no-install-recommends bash) &
+  (exec 3>&- && BSPLINE_APT_LOCK_WAIT=$limit in_lib apt_get install -y -q --no-install-recommends bash) &
   local apt=$!
   wait_for "apt to wait for the lock" grep -q "^Waiting for cache lock" "$scratch/out"
   echo >&3
   exec 3>&-
   wait "$apt"
-  expect_status 0 $? "once the lock is freed"
+  expect_status 0 $? "once the lock is freed (another may have taken it: $(grep '^Waiting for cache lock' "$scratch/out" | tail -n 1))"
   wait "$holder"
 }
 

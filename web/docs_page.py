@@ -87,6 +87,29 @@ curve's: they wait while another way is chosen.</figcaption>
 <figcaption>The pale wide line is the curve; the thin blue one is what the viewer draws at L,
 its vertices dotted. Use the slider as above.</figcaption>
 </figure>""",
+    # The lab, drawn by lab.js, which is fetched, with its style and its module (docs_lab.js),
+    # only as the reader nears it (or opens an address that holds a lab): the page's weight on
+    # load stays as it was.
+    "lab": """<div id="lab-place"><p class="lab-status" id="lab-status" role="status">The lab
+below needs JavaScript and WebAssembly.</p>
+<section class="live" id="live-lab" aria-label="The B-spline lab" hidden></section></div>
+<script>
+(() => {
+  const place = document.getElementById("lab-place");
+  const load = () => {
+    const style = document.createElement("link");
+    style.rel = "stylesheet";
+    style.href = "lab.css";
+    document.head.append(style);
+    document.body.append(Object.assign(document.createElement("script"), {src: "lab.js"}));
+  };
+  if (location.hash.startsWith("#lab&") || !window.IntersectionObserver) return load();
+  const near = new IntersectionObserver((seen) => {
+    if (seen.some((s) => s.isIntersecting)) near.disconnect(), load();
+  }, {rootMargin: "600px 0px"});
+  near.observe(place);
+})();
+</script>""",
     # In place of the recorded animation that follows the marker, which stays for a browser that
     # runs no scripts (<noscript>) and, linked from the status, where the live one cannot run.
     "refinement": """<p class="refinement-status" id="refinement-status" role="status">The live

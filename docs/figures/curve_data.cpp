@@ -23,6 +23,14 @@
 //   curve_data joingap COUNT   h, then the distance between segment 2's formula at t = 1 + h
 //                              and segment 3 at t = h (the same place past the join), for
 //                              h = 0.4 halved COUNT - 1 times
+//   curve_data degrees STEPS   the four points as curves of degree 1, 2 and 3, each end point
+//                              read as often as the degree, by the general evaluator
+//                              (bspline_evaluator.h): one block each, its segment count in its
+//                              title, then the control polygon
+//   curve_data repeated STEPS  the cubic over the four points with the knot at u = 2 met once,
+//                              twice and three times (the next knots moved onto it): one block
+//                              each, then the curve's point at u = 2 on each, the knot's place,
+//                              then the control point the thrice-met knot's curve passes through
 //   curve_data facts           the numbers the text quotes: segment lengths, z range, vertex
 //                              counts, the control points, which points each segment reads,
 //                              the knots, the weights' values, slopes and bends at t = 0 and
@@ -39,6 +47,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bspline_evaluator.h"
 #include "bspline_sampler.h"
 #include "control_points.h"
 #include "curve_measures.h"
@@ -190,6 +199,67 @@ void printCompare(int steps) {
     printPoint(p);
   }
   std::printf("\n\n# largest distance between the first two\n%.4f\n", hausdorff(ours, textbook));
+}
+
+// The four points as the lab draws them at degree 1 (the polygon), 2 and 3, ends repeated.
+void printDegrees(int steps) {
+  const std::vector<Point3> points(controlPoints.begin(), controlPoints.end());
+  for (int degree = 1; degree <= 3; ++degree) {
+    const GeneralSpline spline = splineWithPreset(points, degree, KnotPreset::endPointsRepeated);
+    std::printf("# degree %d: %zu segments\n", degree, segmentCount(spline));
+    const double a = domainStart(spline);
+    const double b = domainEnd(spline);
+    Point3 p{};
+    for (int j = 0; j <= steps; ++j) {
+      evaluateSpline(spline, a + (b - a) * j / steps, p);
+      printPoint(p);
+    }
+    std::printf("\n\n");
+  }
+  std::printf("# control polygon\n");
+  for (const Point3& p : controlPoints) {
+    printPoint(p);
+  }
+}
+
+// The cubic with its end points repeated, over knots -3 .. 8: the knot at u = 2 (knots[5], the
+// join of segments 2 and 3) met once, then twice and three times, knots[6] and knots[7] moved
+// onto it.
+void printRepeated(int steps) {
+  const std::vector<Point3> points(controlPoints.begin(), controlPoints.end());
+  const GeneralSpline plain = splineWithPreset(points, 3, KnotPreset::endPointsRepeated);
+  constexpr std::size_t knot = 5;
+  std::vector<GeneralSpline> splines;
+  for (std::size_t met = 1; met <= 3; ++met) {
+    GeneralSpline spline = plain;
+    for (std::size_t k = knot + 1; k < knot + met; ++k) {
+      spline.knots[k] = spline.knots[knot];
+    }
+    std::printf("# the knot at u = %g met %zu times\n", spline.knots[knot], met);
+    const double a = domainStart(spline);
+    const double b = domainEnd(spline);
+    Point3 p{};
+    for (int j = 0; j <= steps; ++j) {
+      evaluateSpline(spline, a + (b - a) * j / steps, p);
+      printPoint(p);
+    }
+    std::printf("\n\n");
+    splines.push_back(spline);
+  }
+  std::printf("# the point at u = %g on each\n", plain.knots[knot]);
+  Point3 p{};
+  for (const GeneralSpline& spline : splines) {
+    evaluateSpline(spline, spline.knots[knot], p);
+    printPoint(p);
+  }
+  std::printf("\n\n# the knot's place\n%g\n", plain.knots[knot]);
+  std::printf("\n\n# the control point the curve passes through with the knot met three times\n");
+  for (std::size_t k = 0; k < controlPoints.size(); ++k) {
+    const Point3& c = controlPoints[k];
+    if (std::fabs(c.x - p.x) + std::fabs(c.y - p.y) + std::fabs(c.z - p.z) < 1e-4f) {
+      std::printf("P%zu\n", k);
+    }
+  }
 }
 
 // Segment 2 reads the indices -1 .. 2, segment 3 the indices 0 .. 3 (as sampleClampedCurve).
@@ -393,13 +463,17 @@ int main(int argc, char** argv) {
     printJoin(static_cast<int>(count));
   } else if (argc == 3 && std::strcmp(argv[1], "joingap") == 0 && count >= 1 && count <= 10) {
     printJoinGaps(static_cast<int>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "degrees") == 0 && count >= 1) {
+    printDegrees(static_cast<int>(count));
+  } else if (argc == 3 && std::strcmp(argv[1], "repeated") == 0 && count >= 1) {
+    printRepeated(static_cast<int>(count));
   } else if (argc == 2 && std::strcmp(argv[1], "facts") == 0) {
     printFacts();
   } else {
     std::fprintf(stderr,
                  "usage: %s weights STEPS | influence STEPS | curve LEVEL (2 to 100000) | "
                  "average U | compare STEPS | knots STEPS | join STEPS | joingap COUNT (1 to 10) | "
-                 "error LEVEL | gap LEVEL | facts\n",
+                 "error LEVEL | gap LEVEL | degrees STEPS | repeated STEPS | facts\n",
                  argv[0]);
     return 2;
   }

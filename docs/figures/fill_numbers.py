@@ -2,9 +2,10 @@
 """Writes docs/how-it-works.md from docs/how-it-works.md.in, with each {{name}} replaced by the
 number the program computed for it, read from what curve_data and viewer_facts printed into the
 figures' data folder (facts.txt, viewer-facts.txt, error.dat, average.dat, compare.dat,
-join.dat, curve.dat, joingap.dat, weights.dat). So the page's numbers are written once, by the
-program, and CI compares the page with what this writes, as it does the figures' data. {{name|word}} writes a
-small count as a word ("eight"), {{name|Word}} capitalised, {{name|nth}} as "fifth".
+join.dat, curve.dat, joingap.dat, weights.dat, degrees.dat, repeated.dat). So the page's numbers
+are written once, by the program, and CI compares the page with what this writes, as it does the
+figures' data. {{name|word}} writes a small count as a word ("eight"), {{name|Word}}
+capitalised, {{name|nth}} as "fifth".
 The counts of points, segments and vertices are the program's behaviour: the points its table
 holds, the vertices its sampler emitted at each level (and curveVertexCount must agree). A
 template is refused, before anything is written, when it types a number the program has (see
@@ -172,6 +173,13 @@ steps = lines("weights.dat")[:3]  # t, b0, b1, b2, b3
 step = float(steps[1][0])
 b0_slopes = [round((float(b[1]) - float(a[1])) / step, 4) for a, b in zip(steps, steps[1:])]
 
+# The degree and a repeated knot, as the general evaluator (the lab's) draws them.
+degree_segments = {int(d): n for d, n in
+                   re.findall(r"^# degree (\d+): (\d+) segments", read("degrees.dat"), re.M)}
+repeated = [[line.split() for line in block.splitlines() if line.strip() and line[0] != "#"]
+            for block in read("repeated.dat").split("\n\n\n")]
+repeated_knot = decimal(repeated[4][0][0])  # the knot's place, then the point passed through
+through = repeated[5][0][0]
 numbers = {
     # The control points, and how the segments read them.
     **{f"{name} {axis}": str(points[i][k])
@@ -245,6 +253,10 @@ numbers = {
     "textbook knot count": str(len(points) + per_segment),
     "textbook knots": " ".join(["0"] * per_segment + ["1"] * per_segment),
     "textbook distance": f"{float(read('compare.dat').split()[-1]):.2f}",
+    # The degree and repeated knots.
+    **{f"segments at degree {d}": n for d, n in degree_segments.items()},
+    "repeated knot": repeated_knot,
+    "point through": through,
     # The shape: lengths and z.
     "lengths": listed(lengths),
     **{f"length {i + 1}": length for i, length in enumerate(lengths)},

@@ -8,7 +8,7 @@
 # Run by CI (.ci/run), after scripts/figures.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. tests/support/check.sh
+. tests/support/report_checks.sh
 made="${1:?usage: $0 FIGURES_DIR}"
 
 for page in README.md docs/how-it-works.md; do

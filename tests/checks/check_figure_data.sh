@@ -6,7 +6,7 @@
 # formulas part as the cube of the step.
 # Run by ctest (the figure_data test). Usage: check_figure_data.sh CURVE_DATA
 set -euo pipefail
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/report_checks.sh"
 curve_data="${1:?usage: $0 CURVE_DATA}"
 
 weights=$("$curve_data" weights 200 | grep -v '^#')

@@ -10,7 +10,7 @@
 set -euo pipefail
 exe="${1:?usage: $0 EXECUTABLE [COMPILE_COMMANDS_JSON]}"
 commands="${2:-}"
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/report_checks.sh"
 
 header=$(readelf --file-header --wide "$exe")
 segments=$(readelf --program-headers --wide "$exe")

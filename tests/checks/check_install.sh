@@ -19,7 +19,7 @@ else
   cmake --install "$build" --prefix "$prefix" >/dev/null
 fi
 
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/report_checks.sh"
 doc="$prefix/share/doc/bspline-viewer"
 check "bin/bspline_viewer is executable" test -x "$prefix/bin/bspline_viewer"
 check "the explanation installed" test -f "$doc/how-it-works.md"

@@ -7,12 +7,13 @@
 set -euo pipefail
 folder="${1:?usage: $0 FOLDER VERSION}"
 version="${2:?usage: $0 FOLDER VERSION}"
-. "$(dirname "$0")/../support/check.sh"
+. "$(dirname "$0")/../support/report_checks.sh"
 cd "$folder"
 
-# entries_under ARCHIVE_LISTING FOLDER: every entry of the listing lies in FOLDER/.
+# entries_under ARCHIVE_LISTING FOLDER: every entry of the listing lies in FOLDER/, the name
+# taken as it is (a version's dots and plus are no pattern); prints those that do not.
 # shellcheck disable=SC2317 # called through check
-entries_under() { ! grep -v "^$2/" <<<"$1"; }
+entries_under() { awk -v top="$2/" 'index($0, top) != 1 { print; stray = 1 } END { exit stray }' <<<"$1"; }
 
 shopt -s nullglob
 artefacts=(*)

@@ -9,7 +9,7 @@
 #   cppcheck: cppcheck finds no warning, style, performance or portability problem
 #   tidy BUILD_DIR [SOURCE...]: clang-tidy (.clang-tidy) is clean on SOURCE..., or on every
 #             source, using BUILD_DIR/compile_commands.json
-#   version VERSION: the manual page and the changelog name VERSION
+#   version VERSION: the changelog names VERSION; the manual page leaves its place to the build
 #   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
 #             (read through shfmt's syntax tree)
 #   shell:    shellcheck finds nothing in any shell script (.shellcheckrc)
@@ -70,11 +70,12 @@ case "${1:-}" in
     desktop-file-validate packaging/bspline-viewer.desktop
     ;;
   version)
-    # The manual page and the package's changelog name the version project() sets.
+    # The package's changelog names the version project() sets; the manual page is given it
+    # by the build, and its source must leave the place for it.
     version="${2:?usage: lint.sh version VERSION}"
-    grep -qx ".TH BSPLINE_VIEWER 1 [0-9-]* \"bspline_viewer $version\" \"User Commands\"" \
+    grep -qx '.TH BSPLINE_VIEWER 1 [0-9-]* "bspline_viewer" "User Commands"' \
       packaging/bspline_viewer.1 ||
-      { echo "packaging/bspline_viewer.1: .TH names no $version" >&2; exit 1; }
+      { echo "packaging/bspline_viewer.1: .TH is not as the build fills in the version" >&2; exit 1; }
     newest="bspline-viewer ($version) unstable; urgency=medium"
     [ "$(head -n 1 debian/changelog)" = "$newest" ] ||
       { echo "debian/changelog: the newest entry is not $version" >&2; exit 1; }

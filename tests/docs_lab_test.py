@@ -1,0 +1,430 @@
+"""The docs page's lab in Chromium, Firefox and WebKitGTK, as a reader uses it: a fifth point
+added and removed, degree 2, a knot moved by keyboard, de Boor's construction stepped through,
+the address reloaded into the same lab, the points as rows of the program's table; the curve's
+point, de Boor's rounds and the weights against SciPy's BSpline; hostile addresses refused; and
+a phone at scale 3 with finger-sized targets, touch, and the names a screen reader reads.
+Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
+import json
+import os
+import math
+import pathlib
+import re
+import shutil
+import time
+
+import numpy
+import pytest
+from scipy.interpolate import BSpline
+from selenium.webdriver.remote.command import Command
+
+pytestmark = pytest.mark.lab
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+ARROW_RIGHT, ARROW_UP, INSERT, DELETE = "\ue014", "\ue013", "\ue016", "\ue017"
+RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
+                 "window.addEventListener('error', e => window.pageErrors.push(e.message));")
+# The program's four points, cubic, end points repeated: its knots (the oracle's, written out).
+PROGRAM_KNOTS = list(range(-3, 9))
+STATE = """const c = document.getElementById('lab-canvas');
+const w = document.getElementById('lab-weights');
+return c && c.drawn ? {counts: document.getElementById('lab-counts').textContent,
+  said: document.getElementById('lab-said').textContent,
+  deBoor: document.getElementById('lab-de-boor').textContent,
+  knots: w.drawn.knots, weights: w.drawn.weights, sum: w.drawn.sum, drawn: c.drawn,
+  u: Number(document.getElementById('lab-u').value),
+  degree: document.getElementById('lab-degree').value,
+  preset: document.getElementById('lab-preset').value,
+  points: [...document.querySelectorAll('.lab-handle')].map((h) => h.getAttribute('aria-label')),
+  hash: location.hash, errors: window.pageErrors || []} : null;"""
+
+
+def wait_for(what, value, seconds=20):
+    deadline = time.monotonic() + seconds
+    while True:
+        got = value()
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {seconds} s in vain for {what}")
+        time.sleep(0.05)
+
+
+class Selenium:
+    """Chromium and WebKitGTK, both driven by selenium."""
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def navigate(self, url):
+        self.driver.get(url)
+
+    def run(self, script):
+        return self.driver.execute_script(script)
+
+    def actions(self, actions):
+        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
+        self.driver.execute(Command.W3C_CLEAR_ACTIONS)
+
+
+class Marionette(Selenium):
+    def navigate(self, url):
+        self.driver.call("WebDriver:Navigate", {"url": url})
+
+    def run(self, script):
+        return self.driver.execute(script)
+
+    def actions(self, actions):
+        self.driver.call("WebDriver:PerformActions", {"actions": actions})
+        self.driver.call("WebDriver:ReleaseActions")
+
+
+class Lab:
+    """The lab on the docs page, reached as a reader reaches it: by scrolling to it."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.open(url)
+
+    def open(self, url):
+        self.browser.navigate("about:blank")  # else an address that differs in its hash only
+        self.browser.navigate(url)            # would not load the page again
+        self.browser.run(RECORD_ERRORS + "return 1;")
+        # Scrolled to until it is drawn: the pictures above it may still be moving it down.
+        wait_for("the lab drawn", lambda: self.browser.run(
+            "document.getElementById('lab-place').scrollIntoView(); return 1;") and self.state())
+
+    def state(self):
+        return self.browser.run(STATE)
+
+    def keys(self, element_id, *keys):
+        """Focuses the element, then types the keys as real key events."""
+        self.browser.run(f"document.getElementById('{element_id}').focus(); return 1;")
+        actions = []
+        for key in keys:
+            actions += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        self.browser.actions([{"type": "key", "id": "keyboard", "actions": actions}])
+
+    def centre(self, selector):
+        return self.browser.run(
+            f"const e = document.querySelector('{selector}'); e.scrollIntoView({{block: "
+            "'center'}); const r = e.getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];")
+
+    def click(self, element_id, kind="mouse"):
+        x, y = self.centre("#" + element_id)
+        self.browser.actions([{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
+                               "actions": [{"type": "pointerMove", "duration": 0,
+                                            "x": int(x), "y": int(y)},
+                                           {"type": "pointerDown", "button": 0},
+                                           {"type": "pointerUp", "button": 0}]}])
+
+
+@pytest.fixture(params=["chromium", "firefox", "webkit"])
+def browser(request):
+    started = request.getfixturevalue(request.param)
+    return Marionette(started) if request.param == "firefox" else Selenium(started)
+
+
+@pytest.fixture
+def lab(browser, docs_url):
+    return Lab(browser, docs_url)
+
+
+def control_points(state):
+    """The points as the handles name them: 'P2 at (-5.00, 0.00)...' (z is 0 in the lab's
+    added points and the program's own)."""
+    return [tuple(float(v) for v in re.search(r"at \((\S+), (\S+)\)", name).groups())
+            for name in state["points"]]
+
+
+def scipy_point(points, degree, knots, sequence, u):
+    coefficients = numpy.array([points[i] for i in sequence], dtype=float)
+    return BSpline(numpy.array(knots, dtype=float), coefficients, degree)(u)
+
+
+def end_points_repeated(n, degree):
+    """The sequence of points the program's way reads: each end `degree` times in all."""
+    return [0] * (degree - 1) + list(range(n)) + [n - 1] * (degree - 1)
+
+
+def check_against_scipy(state, degree, knots, sequence):
+    points = control_points(state)
+    expected = scipy_point(points, degree, knots, sequence, state["u"])
+    assert math.dist(state["drawn"]["point"], expected) < 1e-3, (state["drawn"]["point"],
+                                                                 expected)
+    # Each point's weight, summed over the places it is read, as SciPy's basis functions.
+    for k in range(len(points)):
+        unit = numpy.array([1.0 if i == k else 0.0 for i in sequence])
+        weight = BSpline(numpy.array(knots, dtype=float), unit, degree)(state["u"])
+        assert abs(state["weights"][k] - weight) < 1e-6, f"P{k}"
+    assert abs(state["sum"] - 1) < 1e-9
+
+
+def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
+    state = lab.state()
+    assert state["counts"].startswith("4 points, 5 segments;")
+    assert state["counts"].endswith("at L = 20 as 101 vertices.")
+    assert state["knots"] == PROGRAM_KNOTS
+    check_against_scipy(state, 3, PROGRAM_KNOTS, end_points_repeated(4, 3))
+
+    lab.click("lab-add-end")
+    state = lab.state()
+    assert state["counts"].startswith("5 points, 6 segments;"), state["counts"]
+    assert state["counts"].endswith("at L = 20 as 121 vertices."), state["counts"]
+    assert "Added P4" in state["said"]
+    check_against_scipy(state, 3, list(range(-3, 10)), end_points_repeated(5, 3))
+    lab.click("lab-remove")  # the new point is the selected one
+    assert lab.state()["counts"].startswith("4 points, 5 segments;")
+    lab.click("lab-add-end")
+
+    # Degree 2 by keyboard: the select, one step up; the curve and the weights change with it.
+    before = lab.state()
+    lab.keys("lab-degree", ARROW_UP)
+    state = wait_for("degree 2", lambda: (s := lab.state())["degree"] == "2" and s)
+    assert state["counts"].startswith("5 points, 5 segments;")
+    assert state["counts"].endswith("as 121 vertices.")  # the program's cubic, still
+    assert state["drawn"]["curve"] != before["drawn"]["curve"]
+    check_against_scipy(state, 2, list(range(-2, 8)), end_points_repeated(5, 2))
+
+    # A knot by keyboard: knot 5 one step to the right.
+    lab.browser.run("document.querySelectorAll('.lab-knot')[4].id = 'knot-5'; return 1;")
+    lab.keys("knot-5", ARROW_RIGHT)
+    state = lab.state()
+    knots = [k + (0.1 if i == 4 else 0) for i, k in enumerate(range(-2, 8))]
+    assert state["knots"] == pytest.approx(knots)
+    assert state["preset"] == "moved"
+    assert state["said"].startswith("Knot 5 of 10 at 2.10.")
+    check_against_scipy(state, 2, knots, end_points_repeated(5, 2))
+
+    # De Boor's construction, round by round, to the curve's point.
+    for r in (1, 2):
+        lab.click("lab-step")
+        assert lab.state()["drawn"]["rounds"] == r
+    assert "The last round's one point is the curve's point" in lab.state()["deBoor"]
+
+    # The address holds it all: opened again, the same lab.
+    state = lab.state()
+    lab.open(lab.browser.run("return location.href;"))
+    again = lab.state()
+    for field in ("counts", "knots", "degree", "preset", "u", "points", "drawn", "weights"):
+        assert again[field] == state[field], field
+    assert "as the address gave it" in again["said"]
+    assert not again["errors"]
+
+
+def test_show_as_cpp_gives_the_rows_of_the_points_table(lab):
+    source = (ROOT / "curve" / "control_points.cpp").read_text()
+    table = re.findall(r"^ +\{-?[\d.]+f, -?[\d.]+f, -?[\d.]+f\},$", source, re.M)
+    assert len(table) == 4, "curve/control_points.cpp's rows are no longer {x, y, z},"
+    shown = "return [document.getElementById('lab-cpp-rows').textContent," \
+        " document.getElementById('lab-cpp-next').textContent];"
+    lab.click("lab-cpp")
+    rows, next_step = lab.browser.run(shown)
+    assert rows.split("\n") == table  # the program's own points, row for row as the table has them
+    assert "Paste the 4 rows" in next_step and "./scripts/figures.sh" in next_step
+    lab.click("lab-add-end")
+    rows, next_step = lab.browser.run(shown)
+    assert len(rows.split("\n")) == 5
+    assert rows.split("\n")[:4] == table
+    assert re.fullmatch(r" +\{-?\d+\.\d+f, -?\d+\.\d+f, 0\.0f\},", rows.split("\n")[4])
+    # The table's size is fixed: five rows are not offered as ready to paste.
+    assert "holds 4 points" in next_step and "Paste" not in next_step
+
+
+# Addresses a reader might be sent: each refused with a message and the default curve.
+HOSTILE = {
+    "not numbers": "#lab&p=a,b,c;1,2,3&d=3&e=0&u=4&L=20",
+    "NaN": "#lab&p=NaN,0,0;1,1,0&d=3&e=0&u=4&L=20",
+    # As many as a browser takes in an address (Chromium: 2 MB).
+    "100 000 points": "#lab&p=" + ";".join(["1,1,0"] * 100_000) + "&d=3&e=0&u=4&L=20",
+    "17 points": "#lab&p=" + ";".join(["1,1,0"] * 17) + "&d=3&e=0&u=4&L=20",
+    "knots out of order": "#lab&p=0,0,0;1,1,0;2,0,0;3,1,0&d=3&e=0&k=0,1,2,3,5,4,6,7,8,9,10,11"
+                          "&u=4&L=20",
+    "too few knots": "#lab&p=0,0,0;1,1,0;2,0,0;3,1,0&d=3&e=0&k=0,1,2&u=4&L=20",
+    "a huge degree": "#lab&p=0,0,0;1,1,0;2,0,0;3,1,0&d=99&e=0&u=4&L=20",
+    "degree above the points": "#lab&p=0,0,0;1,1,0&d=3&e=1&u=0.5&L=20",
+    "u outside": "#lab&p=0,0,0;1,1,0;2,0,0;3,1,0&d=3&e=0&u=99&L=20",
+    "a huge level": "#lab&p=0,0,0;1,1,0;2,0,0;3,1,0&d=3&e=0&u=4&L=1e308",
+    "a point far away": "#lab&p=1e30,0,0;1,1,0&d=1&e=0&u=0.5&L=20",
+    "no points": "#lab&d=3",
+}
+
+
+def test_hostile_addresses_are_refused_with_the_default_curve(chromium, docs_url):
+    lab = Lab(Selenium(chromium), docs_url)
+    for name, hash in HOSTILE.items():
+        lab.open(docs_url + hash)
+        state = lab.state()
+        assert "was refused" in state["said"], name
+        assert state["counts"].startswith("4 points, 5 segments;"), name
+        assert state["knots"] == PROGRAM_KNOTS, name
+        assert not state["errors"], name
+
+
+@pytest.mark.phones
+@pytest.mark.touch
+@pytest.mark.names
+def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, docs_url):
+    driver = launch_chromium(scale=3)
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+    lab = Lab(Selenium(driver), docs_url)
+    targets = lab.browser.run(
+        "return [...document.querySelectorAll('#live-lab button, #live-lab select, "
+        "#live-lab input')].filter((e) => !e.closest('[hidden]')).map((e) => {"
+        "const r = e.getBoundingClientRect(); return [e.id || e.className, r.width, r.height,"
+        "e.getAttribute('aria-label') || (e.labels && e.labels[0] && e.labels[0].textContent)"
+        "|| e.textContent];});")
+    for name, width, height, spoken in targets:
+        assert width >= 44 and height >= 44, f"{name}: {width} x {height} CSS px"
+        assert spoken.strip(), f"{name} has no name"
+    assert lab.browser.run("return document.documentElement.scrollWidth;") <= 390
+    # Twelve knots on a 358 px line: no two targets overlap, so each takes a finger of its own.
+    overlapping = lab.browser.run(
+        "const r = [...document.querySelectorAll('#live-lab button')].filter((e) =>"
+        " !e.closest('[hidden]')).map((e) => [e.getAttribute('aria-label') || e.textContent,"
+        " e.getBoundingClientRect()]);"
+        "const pairs = [];"
+        "r.forEach(([a, p], i) => r.slice(i + 1).forEach(([b, q]) => {"
+        " if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 &&"
+        " q.top < p.bottom - 0.5) pairs.push([a, b]); }));"
+        "return pairs;")
+    assert overlapping == [], overlapping
+    # A finger drags P3 to the left: the curve follows, and the address with it.
+    start = lab.centre(".lab-handle:nth-child(4)")
+    before = lab.state()
+    lab.browser.actions([{"type": "pointer", "id": "finger", "parameters": {"pointerType":
+                          "touch"}, "actions": [
+        {"type": "pointerMove", "duration": 0, "x": int(start[0]), "y": int(start[1])},
+        {"type": "pointerDown", "button": 0},
+        *[{"type": "pointerMove", "duration": 0, "x": int(start[0] + 4 * i), "y": int(start[1])}
+          for i in range(1, 9)],
+        {"type": "pointerUp", "button": 0}]}])
+    after = lab.state()
+    assert control_points(after)[3][0] > control_points(before)[3][0]
+    assert after["drawn"]["curve"] != before["drawn"]["curve"]
+    assert after["said"].startswith("P3 at (")
+    # Insert on a focused point adds one after it, Delete takes it away, and each is said.
+    lab.browser.run("document.querySelectorAll('.lab-handle')[1].id = 'handle-1'; return 1;")
+    lab.keys("handle-1", INSERT)
+    state = lab.state()
+    assert state["said"].startswith("Added P2 at (")
+    assert "between P1 and the old P2" in state["said"]
+    assert state["counts"].startswith("5 points, 6 segments;")
+    lab.browser.actions([{"type": "key", "id": "keyboard", "actions": [
+        {"type": "keyDown", "value": DELETE}, {"type": "keyUp", "value": DELETE}]}])
+    assert lab.state()["counts"].startswith("4 points, 5 segments;")
+    assert json.dumps(lab.state()["errors"]) == "[]"
+
+
+# The presets over the program's four points at degree 3: (option, knots, sequence read), the
+# knot vectors written out as the oracle.
+PRESETS = [("1", [0, 0, 0, 0, 1, 1, 1, 1], [0, 1, 2, 3]),
+           ("2", list(range(-3, 5)), [0, 1, 2, 3]),
+           ("3", list(range(-3, 8)), [0, 1, 2, 3, 0, 1, 2]),
+           ("0", PROGRAM_KNOTS, end_points_repeated(4, 3))]
+
+
+def test_knot_presets_and_knots_that_meet(lab):
+    for option, knots, sequence in PRESETS:
+        lab.browser.run(f"const s = document.getElementById('lab-preset'); s.value = '{option}';"
+                        "s.dispatchEvent(new Event('change')); return 1;")
+        state = lab.state()
+        assert state["knots"] == knots, option
+        check_against_scipy(state, 3, knots, sequence)
+    before = lab.state()
+    # Knot 7 (at 3) pressed left until it meets knot 6 (at 2), and once more: it stays there.
+    lab.browser.run("document.querySelectorAll('.lab-knot')[6].id = 'knot-7'; return 1;")
+    lab.keys("knot-7", *["\ue012"] * 11)
+    state = lab.state()
+    knots = PROGRAM_KNOTS[:6] + [2] + PROGRAM_KNOTS[7:]
+    assert state["knots"] == knots
+    assert state["said"] == ("Knot 7 stays at 2.00: the knots keep their order, and the curve "
+                             "needs a span to be drawn over.")
+    assert "u = 2.00 is met 2 times, so there the curve keeps its value and slope, not its bend" \
+        in lab.browser.run("return document.getElementById('lab-knot-text').textContent;")
+    check_against_scipy(state, 3, knots, end_points_repeated(4, 3))
+    assert state["drawn"]["curve"] != before["drawn"]["curve"]
+    # The same knot dragged by the mouse to the right, past 3: the curve follows SciPy still.
+    x, y = lab.centre("#knot-7")
+    lab.browser.actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType":
+                          "mouse"}, "actions": [
+        {"type": "pointerMove", "duration": 0, "x": int(x), "y": int(y)},
+        {"type": "pointerDown", "button": 0},
+        *[{"type": "pointerMove", "duration": 0, "x": int(x + 10 * i), "y": int(y)}
+          for i in range(1, 9)],
+        {"type": "pointerUp", "button": 0}]}])
+    state = lab.state()
+    assert 2 < state["knots"][6] <= 4, state["knots"]
+    assert state["said"].startswith("Knot 7 of 12 at ")
+    check_against_scipy(state, 3, state["knots"], end_points_repeated(4, 3))
+
+
+@pytest.fixture(scope="module")
+def axe_source():
+    with open(os.environ["BSPLINE_AXE"]) as f:
+        return f.read()
+
+
+@pytest.mark.axe
+@pytest.mark.parametrize("phone", [False, True], ids=["on a desktop", "on a phone 390 px wide"])
+def test_axe_finds_no_violation_in_the_lab(chromium, docs_url, axe_source, phone):
+    """With every part of the lab showing: de Boor's rounds, a repeated knot, the C++ rows."""
+    try:
+        if phone:
+            chromium.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        lab = Lab(Selenium(chromium), docs_url)
+        lab.click("lab-all")
+        lab.click("lab-cpp")
+        lab.browser.run("const k = document.querySelectorAll('.lab-knot')[5];"
+                        "k.id = 'knot-6'; return 1;")
+        lab.keys("knot-6", *["\ue014"] * 10)
+        chromium.set_script_timeout(60)
+        chromium.execute_script(axe_source)
+        found = chromium.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document.getElementById('lab-place')).then(r => done(r.violations.map("
+            "v => ({rule: v.id, nodes: v.nodes.map(n => n.target.join(' '))}))),"
+            " e => done(String(e)));")
+    finally:
+        chromium.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    assert found == [], json.dumps(found, indent=1)
+
+
+# Each of the module's functions given what no control of the page sends: indices past either
+# end, huge counts, NaN. The module built with AddressSanitizer stops at any read or write
+# outside its buffers.
+ABUSE = """return DocsLab().then(fresh => {
+// A module of its own, asked before it made any construction.
+const results = [fresh._labRoundPoint(0, 0, 0), fresh._labSpan(), fresh._labWeight(0)];
+const m = document.getElementById('live-lab').lab.module;
+for (let i = 0; i < 40; ++i) results.push(m._labInsertPoint(m._labPointCount(), i % 20 - 10, 5, 0));
+results.push(m._labSetDegree(5), m._labSetDegree(6), m._labSetDegree(-1), m._labSetPreset(3));
+for (const k of [-1, 99, 1e9]) {
+  results.push(m._labPointCoordinate(k, 0), m._labKnot(k), m._labMoveKnot(k, 1),
+               m._labRemovePoint(k), m._labInsertPoint(k, 0, 0, 0), m._labSequencePoint(k),
+               m._labRoundPoint(k, 0, 0), m._labRoundPoint(0, k, 0), m._labWeight(k));
+}
+m._labMovePoint(0, NaN, 1);
+results.push(m._labMoveKnot(3, NaN), m._labMoveKnot(3, -1e300), m._labMoveKnot(3, 1e300));
+results.push(m._labLoadKnots(-1), m._labLoadKnots(1e6), m._labLoadKnots(m._labKnotBufferSize()));
+results.push(m._labAt(NaN), m._labAt(1e300), m._labSample(1e6), m._labSample(0),
+             m._labSampleWeights(1e6), m._labProgramVertexCount(0));
+for (let i = 0; i < 40; ++i) results.push(m._labRemovePoint(0));
+m._labClearPoints();
+results.push(m._labCheck(), m._labAt(0), m._labSample(20), m._labSampleWeights(10),
+             m._labSetDegree(1), m._labRemovePoint(0));
+return [m._labPointCount(), m._labCheck(), results.every(Number.isFinite)];
+});"""
+
+
+def test_the_checked_module_under_calls_no_control_makes(chromium, site, tmp_path):
+    checked = tmp_path / "site"
+    shutil.copytree(site, checked)
+    shutil.copy(site.parent / "checked" / "docs_lab.js", checked / "docs_lab.js")
+    lab = Lab(Selenium(chromium), (checked / "how-it-works.html").as_uri())
+    count, check, finite = lab.browser.run(ABUSE)
+    assert (count, finite) == (0, True)
+    assert check != 0  # no points: refused, not drawn
+    assert not [m for m in chromium.get_log("browser") if m["level"] == "SEVERE"]
