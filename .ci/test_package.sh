@@ -55,7 +55,7 @@ stage autopkgtest
 status=0
 autopkgtest --apt-upgrade --output-dir "$work/autopkgtest" "$package" "$work/source/" -- \
   chroot "$work/testbed" >"$work/autopkgtest.log" 2>&1 || status=$?
-cat "$work/autopkgtest/installed-viewer-stdout" 2>/dev/null || true
+cat "$work/autopkgtest/installed-viewer-stdout" "$work/autopkgtest/installed-viewer-stderr" 2>/dev/null || true
 cat "$work/autopkgtest/summary"
 # 0: every test passed; 2: one skipped, which is no pass either; anything else a failure.
 if [ "$status" -ne 0 ]; then
