@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/stage_timer.sh
+. .ci/test_count.sh
 . scripts/debian_root.sh
 [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
 own_mount_namespace "$PWD/.ci/test_package.sh" "$@"
@@ -63,4 +64,7 @@ if [ "$status" -ne 0 ]; then
   echo "FAIL: autopkgtest exited with $status" >&2
   exit 1
 fi
+# A test that passes with every one of its cases skipped, or none found, has proven nothing.
+some_tests_passed "$work/autopkgtest/installed-viewer-stdout" >&2 ||
+  { echo "FAIL: the installed viewer's tests, above" >&2; exit 1; }
 stage ""

@@ -184,8 +184,8 @@ EOF
   rm -rf "$checkout" "$checkout.inside"
 }
 
-# count_tests, which CI's run closes with, and some_tests_passed, which the arm64 stage closes
-# with: each on a log, what it prints and its status.
+# count_tests, which CI's run closes with, and some_tests_passed, which the package stages
+# close with on the installed viewer's tests: each on a log, what it prints and its status.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_test_counts_add_up_or_fail() {
   local counter lines wanted status
