@@ -59,9 +59,11 @@ enable_emulation() {
     arm64) qemu="qemu-aarch64" ;;
     *) qemu="qemu-$1" ;;
   esac
-  [ -e "/proc/sys/fs/binfmt_misc/$qemu" ] && return 0
   mountpoint -q /proc/sys/fs/binfmt_misc ||
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  # The kernel keeps a format registered by another run, which mounting shows: registering it
+  # twice is refused.
+  [ -e "/proc/sys/fs/binfmt_misc/$qemu" ] && return 0
   if [ -e "/var/lib/binfmts/$qemu" ]; then
     update-binfmts --enable "$qemu"
   else

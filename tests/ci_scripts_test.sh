@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests of CI's own code: the apt sources it writes for another release and for a private apt
-# of source packages, its /etc/apt audit, its private /tmp and the audit of it, its count of
-# tests, the chaining of its stages with the audits at the end, the script-tools and workflow
-# checks, and the release check; each against a small fixture or stand-in that it must reject.
+# of source packages, qemu's registration for arm64, its /etc/apt audit, its private /tmp and
+# the audit of it, its count of tests, the chaining of its stages with the audits at the end,
+# the script-tools and workflow checks, and the release check; each against a small fixture or
+# stand-in that it must reject.
 # Usage: ci_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -182,6 +183,29 @@ EOF
   [ ! -e "$checkout.inside" ] || { echo "FAIL: the private /tmp was the machine's"; fail=1; }
   unset -f mount
   rm -rf "$checkout" "$checkout.inside"
+}
+
+# enable_emulation in a mount namespace with no binfmt_misc mounted, where the kernel already
+# runs arm64 programs (another run registered them): it mounts it, sees the format there and
+# registers nothing, which the kernel would refuse a second time.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_emulation_registered_once() {
+  [ "$(id -u)" -eq 0 ] || skip "needs root, to mount in a namespace of its own"
+  [ "$(dpkg --print-architecture)" != arm64 ] || skip "an arm64 machine needs no emulation"
+  stand_in update-binfmts 'echo "update-binfmts $*: registered a second time" >&2' 'exit 1'
+  # shellcheck disable=SC2016 # the namespace's own script
+  unshare --mount --propagation private bash -c '
+    umount /proc/sys/fs/binfmt_misc 2>/dev/null
+    mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc || exit 77
+    [ -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ] || exit 77
+    umount /proc/sys/fs/binfmt_misc
+    PATH="$1:$PATH"
+    . "$2/scripts/debian_root.sh" && enable_emulation arm64' \
+    emulation "$scratch/bin" "$repo" </dev/null >"$scratch/out" 2>&1
+  local status=$?
+  [ "$status" -ne 77 ] || skip "the kernel has no arm64 format registered"
+  expect_status 0 "$status" "enable_emulation arm64 with the format registered"
+  [ ! -s "$scratch/out" ] || { echo "FAIL: it said:"; cat "$scratch/out"; fail=1; }
 }
 
 # count_tests, which CI's run closes with, and some_tests_passed, which the package stages
