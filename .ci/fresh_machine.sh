@@ -16,7 +16,7 @@ set -euo pipefail
 # run cannot change what the run does.
 main() {
   cd "$(dirname "$0")/.."
-  . .ci/debian_root.sh
+  . scripts/debian_root.sh
 
   suite="${1:-}"
   case "$suite" in

@@ -6,19 +6,58 @@
 
 # run_stages LOG STAGE...: runs each STAGE (a command without arguments) in turn, once the one
 # before has passed, its output shown and added to LOG; returns the status of the first that
-# fails, naming it. The status is each stage's own, whatever the shell's options.
+# fails, naming it. The status is each stage's own, whatever the shell's options. A STAGE
+# written &STAGE needs nothing of the others: where there are cores to spare (4 or more), it
+# starts at once beside them, its output kept until they are done and then shown. Ends with a
+# table of the stages' times.
 run_stages() {
-  local log="$1" stage status
+  local log="$1" stage status=0 first=0 start name times=() aside=() at
   shift
   for stage in "$@"; do
+    if [[ "$stage" == "&"* ]] && [ "$(nproc)" -ge 4 ]; then
+      stage=${stage#&}
+      aside+=("$stage")
+      at=${#aside[@]}
+      (
+        start=$SECONDS status=0
+        "$stage" >"$log.aside$at" 2>&1 </dev/null || status=$?
+        echo "$status $((SECONDS - start))" >"$log.aside$at.status"
+      ) &
+      echo "== $stage: started beside the stages below" | tee -a "$log"
+    fi
+  done
+  for stage in "$@"; do
+    [[ "$stage" == "&"* ]] && [ "$(nproc)" -ge 4 ] && continue
+    stage=${stage#&}
+    start=$SECONDS
     { status=0; "$stage" 2>&1 || status=$?; echo "$status" >"$log.status"; } | tee -a "$log"
     status=$(cat "$log.status")
     rm -f "$log.status"
+    times+=("$stage|$((SECONDS - start))")
     if [ "$status" -ne 0 ]; then
       echo "FAIL: $stage exited with $status, above" | tee -a "$log"
-      return "$status"
+      first=$status
+      break
     fi
   done
+  wait
+  at=0
+  for name in "${aside[@]}"; do
+    at=$((at + 1))
+    tee -a "$log" <"$log.aside$at"
+    read -r status start <"$log.aside$at.status"
+    rm -f "$log.aside$at" "$log.aside$at.status"
+    times+=("$name (beside)|$start")
+    if [ "$status" -ne 0 ]; then
+      echo "FAIL: $name exited with $status, above" | tee -a "$log"
+      [ "$first" -ne 0 ] || first=$status
+    fi
+  done
+  {
+    echo "== the stages' times, on $(nproc) cores"
+    printf '%s\n' "${times[@]}" | awk -F'|' '{ printf "  %-28s %6d s\n", $1, $2 }'
+  } | tee -a "$log"
+  return "$first"
 }
 
 # ci_run WORK CHECKOUT STAGE...: CI's run: the stages (run_stages), then its audits: /etc/apt

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# CI's count of the tests that its stages ran. Source it; it only defines a function.
+# CI's count of the tests that its stages ran. Source it; it only defines functions.
 
 # count_tests LOG: the tests that LOG counts, as "P passed, F failed". It reads two kinds of
 # line: ctest's "N% tests passed, F tests failed out of T" (skipped ones count as passed there:

@@ -11,12 +11,18 @@
 #             the web benchmark
 #   axe:      npm, which installs axe-core for the web tests, where the machine has none of its
 #             own (test_web.sh)
+#   package:  building the Debian package (scripts/build_package.sh): debian/control's
+#             Build-Depends, and build-essential, dpkg-dev, debhelper and git to run and feed
+#             dpkg-buildpackage
+#   package-check: checking it as Debian does (.ci/test_package.sh): lintian, and autopkgtest
+#             in a minimal root that mmdebstrap makes
 #   windows:  cross-building for Windows and running the result under Wine (after test, whose
 #             dpkg-dev unpacks the source packages)
 #   figures:  plotting the docs' figures (after test, whose tools capture the viewer's frames)
 #   fresh:    .ci/fresh_machine.sh's own tools: a root file system, a clone, a display
-#   arm64:    running the arm64 build under emulation on another machine (.ci/test_arm64.sh;
-#             mmdebstrap needs arch-test, only recommended, for a foreign architecture)
+#   arm64:    building and testing the arm64 package under emulation on another machine
+#             (build_package.sh --arch arm64, .ci/test_arm64.sh; mmdebstrap needs arch-test,
+#             only recommended, for a foreign architecture)
 #   release:  scripts/release.sh's own tools (besides the lists of what it builds)
 #   reproducible: building a release twice and comparing (.ci/test_release.sh)
 #   workflow: validating the forge's workflow against its schema (npm, where no nodejs
@@ -31,11 +37,13 @@ run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mes
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
   libxdamage-dev xvfb x11-utils imagemagick python3 python3-scipy clang-format clang-tidy cppcheck
   desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool shellcheck
-  shfmt zip unzip)
+  shfmt flake8 mmdebstrap zip unzip)
 web_packages=(cmake make python3 emscripten esbuild python3-markdown python3-brotli)
 web_test_packages=(chromium chromium-driver python3-selenium python3-pytest python3-scipy libegl1
   libgl1-mesa-dri imagemagick firefox-esr webkit2gtk-driver xvfb xdotool unzip)
 axe_packages=(npm)
+package_packages=(build-essential debhelper dpkg-dev git)
+package_check_packages=(lintian autopkgtest mmdebstrap git)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)
@@ -55,6 +63,8 @@ case "${1:-}" in
   web) $action "${web_packages[@]}" ;;
   web-test) $action "${web_packages[@]}" "${web_test_packages[@]}" ;;
   axe) $action "${axe_packages[@]}" ;;
+  package) $action "${run_packages[@]}" "${package_packages[@]}" ;;
+  package-check) $action "${package_check_packages[@]}" ;;
   windows) $action "${windows_packages[@]}" ;;
   figures) $action "${figures_packages[@]}" ;;
   fresh) $action "${fresh_packages[@]}" ;;
@@ -63,7 +73,7 @@ case "${1:-}" in
   reproducible) $action "${reproducible_packages[@]}" ;;
   workflow) $action "${workflow_packages[@]}" ;;
   *)
-    echo "usage: $0 [--list] run|test|web|web-test|axe|windows|figures|fresh|arm64|release" \
+    echo "usage: $0 [--list] run|test|web|web-test|axe|package|package-check|windows|figures|fresh|arm64|release" \
       "|reproducible|workflow" >&2
     exit 2
     ;;

@@ -2,9 +2,9 @@
 # Makes a release of the commit checked out: every artefact a user may download, into one
 # folder, with SHA256SUMS over them:
 #   source   bspline-viewer-VERSION.tar.gz          the commit's files (git archive)
-#   amd64    bspline-viewer_VERSION_amd64.deb       the Debian package (the deb preset)
+#   amd64    bspline-viewer_VERSION_amd64.deb       the Debian package (scripts/build_package.sh)
 #   arm64    bspline-viewer_VERSION_arm64.deb       the same, built in a Debian arm64 root
-#                                                   (.ci/test_arm64.sh --package-into)
+#                                                   (build_package.sh --arch arm64)
 #   windows  bspline-viewer-VERSION-win64.zip       scripts/build_windows.sh, the windows-zip preset
 #   web      bspline-viewer-VERSION-web.zip         the web page's site (the web-zip preset)
 # VERSION is project()'s where a tag vVERSION names the commit, and VERSION+gCOMMIT elsewhere.
@@ -76,15 +76,11 @@ if wants source; then
 fi
 if wants amd64; then
   echo "-- the Debian package (amd64)"
-  ./scripts/deps.sh test
-  build_preset release "${configure[@]}" -- bspline_viewer gzipped_docs >/dev/null
-  rm -f build/bspline-viewer_*.deb
-  cpack --preset deb >/dev/null
-  mv build/bspline-viewer_*.deb "$out/"
+  ./scripts/build_package.sh "$out" "$version" >/dev/null
 fi
 if wants arm64; then
   echo "-- the Debian package (arm64)"
-  .ci/test_arm64.sh --package-into "$out" "$version"
+  ./scripts/build_package.sh --arch arm64 "$out" "$version" >/dev/null
 fi
 if wants windows; then
   echo "-- the Windows ZIP"

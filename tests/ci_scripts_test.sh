@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests of CI's own code: the apt sources it writes for another release and for a private apt
-# of source packages, its /etc/apt audit, its private /tmp and the audit of it, its count of
-# tests, the chaining of its stages with the audits at the end, the script-tools and workflow
-# checks, and the release check; each against a small fixture or stand-in that it must reject.
+# of source packages, qemu's registration for arm64, its /etc/apt audit, its private /tmp and
+# the audit of it, its count of tests, the chaining of its stages with the audits at the end,
+# the script-tools and workflow checks, and the release check; each against a small fixture or
+# stand-in that it must reject.
 # Usage: ci_scripts_test.sh CASE   (ctest runs each case as a test of its own)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -184,8 +185,31 @@ EOF
   rm -rf "$checkout" "$checkout.inside"
 }
 
-# count_tests, which CI's run closes with, and some_tests_passed, which the arm64 stage closes
-# with: each on a log, what it prints and its status.
+# enable_emulation in a mount namespace with no binfmt_misc mounted, where the kernel already
+# runs arm64 programs (another run registered them): it mounts it, sees the format there and
+# registers nothing, which the kernel would refuse a second time.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_emulation_registered_once() {
+  [ "$(id -u)" -eq 0 ] || skip "needs root, to mount in a namespace of its own"
+  [ "$(dpkg --print-architecture)" != arm64 ] || skip "an arm64 machine needs no emulation"
+  stand_in update-binfmts 'echo "update-binfmts $*: registered a second time" >&2' 'exit 1'
+  # shellcheck disable=SC2016 # the namespace's own script
+  unshare --mount --propagation private bash -c '
+    umount /proc/sys/fs/binfmt_misc 2>/dev/null
+    mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc || exit 77
+    [ -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ] || exit 77
+    umount /proc/sys/fs/binfmt_misc
+    PATH="$1:$PATH"
+    . "$2/scripts/debian_root.sh" && enable_emulation arm64' \
+    emulation "$scratch/bin" "$repo" </dev/null >"$scratch/out" 2>&1
+  local status=$?
+  [ "$status" -ne 77 ] || skip "the kernel has no arm64 format registered"
+  expect_status 0 "$status" "enable_emulation arm64 with the format registered"
+  [ ! -s "$scratch/out" ] || { echo "FAIL: it said:"; cat "$scratch/out"; fail=1; }
+}
+
+# count_tests, which CI's run closes with, and some_tests_passed, which the package stages
+# close with on the installed viewer's tests: each on a log, what it prints and its status.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_test_counts_add_up_or_fail() {
   local counter lines wanted status
@@ -265,6 +289,40 @@ case_ci_run_fails_for_each_fault() {
         expect_in "$out" "12 passed, 1 failed"
         ;;
     esac
+  done
+}
+
+# A stage written &STAGE: on 4 cores it runs beside the others, which go on when it fails, and
+# its failure and output still come, after theirs; on 2 it runs in its turn, and its failure
+# stops the stages after it. Either way the table at the end times each stage that ran.
+# shellcheck disable=SC2317 # run by name, by run_case
+case_stages_beside_the_others_where_cores_spare() {
+  local cores
+  # shellcheck disable=SC2016 # the stand-ins' own scripts, with the variable exported below
+  stand_in after 'echo ran >"$scratch_stages/after"'
+  stand_in aside 'echo "the aside stage says"' 'exit 4'
+  export scratch_stages="$scratch/stages"
+  mkdir -p "$scratch_stages"
+  for cores in 4 2; do
+    rm -f "$scratch_stages/after"
+    stand_in nproc "echo $cores"
+    out="$scratch/out"
+    # shellcheck disable=SC2016 # the inner shell's own script
+    PATH="$scratch/bin:/usr/bin:/bin" bash -c '. "$1/.ci/stages.sh" && run_stages "$2/log" "&aside" after' \
+      stages "$repo" "$scratch" </dev/null >"$out" 2>&1
+    expect_status 4 $? "run_stages on $cores cores with a failing &stage"
+    expect_in "$out" "FAIL: aside exited with 4"
+    expect_in "$out" "the aside stage says"
+    expect_in "$out" "== the stages' times, on $cores cores"
+    if [ "$cores" = 4 ]; then
+      expect_in "$scratch_stages/after" ran
+      expect_line "$out" "aside (beside)" "the table's line for the stage aside" \
+        's/^  (aside \(beside\)) +[0-9]+ s$/\1/p'
+    else
+      [ ! -e "$scratch_stages/after" ] || { echo "FAIL: a stage ran after a failed one"; fail=1; }
+      expect_line "$out" "aside" "the table's line for the stage" 's/^  (aside) +[0-9]+ s$/\1/p'
+    fi
+    rm -f "$scratch/log"
   done
 }
 

@@ -6,7 +6,7 @@
 # Stack protection and fortification leave marks in the binary only where the compiler found
 # something to protect; where it found nothing, the compile commands (when given) show that
 # the flags were in effect for every source of the program.
-# Run by ctest (the hardened_executable test) and by .ci/package_check.sh.
+# Run by ctest (the hardened_executable test).
 set -euo pipefail
 exe="${1:?usage: $0 EXECUTABLE [COMPILE_COMMANDS_JSON]}"
 commands="${2:-}"

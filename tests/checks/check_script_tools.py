@@ -9,8 +9,11 @@ runs: in pipelines, lists, $( ), <( ) and the like, and past wrappers such as en
 sudo; the text given to bash -c or sh -c, and a test's stand-in scripts, are read the same way.
 A script that calls a function defined in another (lib.sh's install_packages, say) calls what
 that function calls. A tool is a command word that names a program in the folders Debian's
-packages install programs into; its package is what dpkg says owns the program. Words that
-name no program here are left alone: a script calling one fails where it runs.
+packages install programs into; its package is what dpkg says owns the program. Where the name
+is an alternative (awk, say: update-alternatives links it to gawk or mawk, whichever ranks
+first here), every package that offers a choice for it serves, as apt takes any provider of a
+virtual package: awk comes with mawk, a required package, whichever the machine chose. Words
+that name no program here are left alone: a script calling one fails where it runs.
 
 Usage: check_script_tools.py [ROOT]   (by default the checkout it is in)"""
 
@@ -178,6 +181,31 @@ def owning_packages(programs):
                           None) for program in programs}
 
 
+def alternative(program):
+    """The name of the alternative that PROGRAM's links pass through (/etc/alternatives/NAME),
+    or None."""
+    path = program
+    for _ in range(16):
+        if not os.path.islink(path):
+            return None
+        path = os.path.join(os.path.dirname(path), os.readlink(path))
+        if os.path.dirname(os.path.normpath(path)) == "/etc/alternatives":
+            return os.path.basename(path)
+    return None
+
+
+def choices(programs):
+    """For each of PROGRAMS that is an alternative, the programs it may stand for here."""
+    found = {}
+    for program in programs:
+        name = alternative(program)
+        if name:
+            listing = subprocess.run(["update-alternatives", "--list", name],
+                                     capture_output=True, text=True).stdout
+            found[program] = set(listing.split()) or {program}
+    return found
+
+
 def on_every_system(package):
     # apt installs the lists themselves, so it is there wherever they are; Debian 12 gives it
     # priority important, not required.
@@ -222,7 +250,14 @@ def main():
                     if re.match(r"^[A-Za-z][\w.+-]*$", word)
                     and (program := shutil.which(word, path=SYSTEM_PATH))}
              for path, reader in readers.items()}
-    packages = owning_packages({program for found in calls.values() for program in found.values()})
+    programs = {program for found in calls.values() for program in found.values()}
+    alternatives = choices(programs)
+    offered = {choice for options in alternatives.values() for choice in options}
+    packages = owning_packages(programs | offered)
+    # An alternative's packages: those of all its choices, whichever is chosen.
+    providers = {program: sorted({packages[choice] for choice in alternatives.get(program, ())
+                                  if packages[choice]}) or [packages[program]]
+                 for program in programs}
     lists = deps_lists(root)
     allowed = {}
     problems = []
@@ -232,13 +267,15 @@ def main():
         if names not in allowed:
             allowed[names] = pulled_in(set().union(*(lists[name] for name in names)))
         for word, program in found.items():
-            package = packages[program]
+            candidates = providers[program]
             name = path.relative_to(root)
-            if package is None:
+            if candidates == [None]:
                 problems.append(f"{name} calls {word} ({program}), which no Debian package holds")
-            elif package not in allowed[names] and not on_every_system(package):
-                problems.append(f"{name} calls {word}, from the package {package}, which the"
-                                f" lists it installs ({', '.join(names)}) do not bring")
+            elif not any(package in allowed[names] or on_every_system(package)
+                         for package in candidates):
+                problems.append(f"{name} calls {word}, from the package"
+                                f" {' or '.join(candidates)}, which the lists it installs"
+                                f" ({', '.join(names)}) do not bring")
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

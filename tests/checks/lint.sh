@@ -13,14 +13,20 @@
 #   tools:    every tool the shell scripts call comes from a package that scripts/deps.sh lists
 #             (read through shfmt's syntax tree)
 #   shell:    shellcheck finds nothing in any shell script (.shellcheckrc)
+#   layout:   shfmt would change no shell script (its style in .editorconfig)
+#   python:   flake8 finds nothing in any Python file (.flake8)
 #   workflow: the forge's workflows are valid against its schema (check_workflow.sh)
 #   sources:  lists the C++ sources these checks cover, one a line
+#   scripts:  lists the shell scripts shellcheck and shfmt read, one a line (for shfmt -w)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 dirs=(curve viewer tests bench docs/figures)
 mapfile -t sources < <(find "${dirs[@]}" -name '*.cpp' | sort)
 mapfile -t headers < <(find "${dirs[@]}" -name '*.h' | sort)
+mapfile -t scripts < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
+  -prune -o -name '*.sh' -print | sort)
+scripts+=(.ci/run)
 
 case "${1:-}" in
   format)
@@ -71,19 +77,29 @@ case "${1:-}" in
       packaging/bspline_viewer.1 ||
       { echo "packaging/bspline_viewer.1: .TH is not as the build fills in the version" >&2; exit 1; }
     newest="bspline-viewer ($version) unstable; urgency=medium"
-    [ "$(head -n 1 packaging/debian/changelog)" = "$newest" ] ||
-      { echo "packaging/debian/changelog: the newest entry is not $version" >&2; exit 1; }
+    [ "$(head -n 1 debian/changelog)" = "$newest" ] ||
+      { echo "debian/changelog: the newest entry is not $version" >&2; exit 1; }
     ;;
   sources)
     printf '%s\n' "${sources[@]}"
+    ;;
+  scripts)
+    printf '%s\n' "${scripts[@]}"
     ;;
   tools)
     python3 tests/checks/check_script_tools.py
     ;;
   shell)
-    mapfile -t scripts < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
-      -prune -o -name '*.sh' -print | sort)
-    shellcheck "${scripts[@]}" .ci/run
+    shellcheck "${scripts[@]}"
+    ;;
+  layout)
+    # -d shows each difference; the options come from .editorconfig, file by file.
+    shfmt -d "${scripts[@]}"
+    ;;
+  python)
+    mapfile -t python < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
+      -prune -o -name '*.py' -print | sort)
+    flake8 "${python[@]}"
     ;;
   workflow)
     tests/checks/check_workflow.sh
@@ -109,7 +125,8 @@ case "${1:-}" in
       -Icurve -Iviewer -Itests/support -Ibench "${dirs[@]}"
     ;;
   *)
-    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|workflow|sources" \
+    echo "usage: $0 format|cmake|manual|desktop|cppcheck|tools|shell|layout|python|workflow" \
+      "|sources|scripts" \
       "| tidy BUILD_DIR [SOURCE...] | version VERSION" >&2
     exit 2
     ;;

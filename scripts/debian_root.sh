@@ -1,9 +1,10 @@
 # shellcheck shell=bash
-# Minimal Debian root file systems for CI's stages, and their removal. Source it; it only
-# defines functions. Each script that makes one runs in a mount namespace of its own
+# Minimal Debian root file systems, of this machine's architecture or another under emulation,
+# and their removal: for building the package for arm64 (build_package.sh) and for CI's
+# stages. Source it; it only defines functions. Each script that makes one runs in a mount namespace of its own
 # (own_mount_namespace), so that whatever it binds into a root goes when it ends, whatever
 # happened, and nothing stays mounted on the machine.
-. "$(dirname "${BASH_SOURCE[0]}")/../scripts/apt_sources.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
 
 # own_mount_namespace SCRIPT ARG...: runs SCRIPT ARG... in a mount namespace of its own (mounts
 # made there are the namespace's alone) and exits with its status, unless this shell is already
@@ -43,6 +44,31 @@ make_debian_root() {
     mount --rbind "/$dir" "$root/$dir"
     mount --make-rslave "$root/$dir"
   done
+}
+
+# enable_emulation ARCH: lets the kernel run ARCH's programs through qemu, unless this machine
+# is ARCH. Installing qemu-user-static registers it with the kernel's binfmt_misc; where that
+# was not mounted then (in a container, say), it is mounted and the registration made now.
+# Debian 12 keeps the format in update-binfmts' database; Debian 13 only in binfmt.d, for
+# systemd-binfmt, which a chroot or container does not run, so its line goes to the kernel as
+# it stands.
+enable_emulation() {
+  [ "$(dpkg --print-architecture)" = "$1" ] && return 0
+  local qemu
+  case "$1" in
+    arm64) qemu="qemu-aarch64" ;;
+    *) qemu="qemu-$1" ;;
+  esac
+  mountpoint -q /proc/sys/fs/binfmt_misc ||
+    mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  # The kernel keeps a format registered by another run, which mounting shows: registering it
+  # twice is refused.
+  [ -e "/proc/sys/fs/binfmt_misc/$qemu" ] && return 0
+  if [ -e "/var/lib/binfmts/$qemu" ]; then
+    update-binfmts --enable "$qemu"
+  else
+    grep -v '^#' "/usr/lib/binfmt.d/$qemu.conf" >/proc/sys/fs/binfmt_misc/register
+  fi
 }
 
 # remove_root DIR: unmounts what is mounted below DIR, then removes DIR, never across into
