@@ -30,7 +30,11 @@ run_stages() {
     [[ "$stage" == "&"* ]] && [ "$(nproc)" -ge 4 ] && continue
     stage=${stage#&}
     start=$SECONDS
-    { status=0; "$stage" 2>&1 || status=$?; echo "$status" >"$log.status"; } | tee -a "$log"
+    {
+      status=0
+      "$stage" 2>&1 || status=$?
+      echo "$status" >"$log.status"
+    } | tee -a "$log"
     status=$(cat "$log.status")
     rm -f "$log.status"
     times+=("$stage|$((SECONDS - start))")

@@ -47,7 +47,13 @@ count_tests() {
 # stage whose tests were all left out or skipped, or found none, has proven nothing.
 some_tests_passed() {
   local counted
-  counted=$(count_tests "$1") || { echo "$counted"; return 1; }
+  counted=$(count_tests "$1") || {
+    echo "$counted"
+    return 1
+  }
   echo "$counted"
-  [[ "$counted" =~ ^[1-9][0-9]*\ passed ]] || { echo "FAIL: no test passed"; return 1; }
+  [[ "$counted" =~ ^[1-9][0-9]*\ passed ]] || {
+    echo "FAIL: no test passed"
+    return 1
+  }
 }

@@ -14,7 +14,10 @@ cd "$(dirname "$0")/.."
 . .ci/stage_timer.sh
 . .ci/test_count.sh
 . scripts/debian_root.sh
-[ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it mounts and chroots)" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || {
+  echo "$0: run it as root (it mounts and chroots)" >&2
+  exit 1
+}
 own_mount_namespace "$PWD/.ci/test_package.sh" "$@"
 host=$(dpkg --print-architecture)
 arch="${1:-$host}"
@@ -35,7 +38,8 @@ stage lintian
 # pass. Lintian frowns on running as root, as CI does, and says so on stderr. Its scratch files
 # go into the run's folder, which it would otherwise leave in /tmp.
 TMPDIR="$work" lintian --pedantic -I --fail-on error,warning,info,pedantic "$package" 2> >(
-  grep -v 'running with root privileges' >&2)
+  grep -v 'running with root privileges' >&2
+)
 echo "no tags"
 
 stage "autopkgtest testbed"
@@ -66,5 +70,8 @@ if [ "$status" -ne 0 ]; then
 fi
 # A test that passes with every one of its cases skipped, or none found, has proven nothing.
 some_tests_passed "$work/autopkgtest/installed-viewer-stdout" >&2 ||
-  { echo "FAIL: the installed viewer's tests, above" >&2; exit 1; }
+  {
+    echo "FAIL: the installed viewer's tests, above" >&2
+    exit 1
+  }
 stage ""

@@ -87,7 +87,10 @@ sed 's|  \./release/|  |' "$work/store/SHA256SUMS"
 stage "the variations, as each build saw them"
 records=("$work/seen"/0 "$work/seen"/1)
 [ "$(ls "$work/seen")" = "$(printf '0\n1')" ] ||
-  { echo "FAIL: the builds wrote down what they saw as $(ls "$work/seen"), not as 0 and 1"; exit 1; }
+  {
+    echo "FAIL: the builds wrote down what they saw as $(ls "$work/seen"), not as 0 and 1"
+    exit 1
+  }
 not_varied=()
 while read -r name; do
   first=$(sed -n "s/^$name=//p" "${records[0]}")
@@ -96,6 +99,9 @@ while read -r name; do
   [ -n "$first" ] && [ "$first" != "$second" ] || not_varied+=("$name")
 done < <(sed -n 's/^echo "\([a-z_]*\)=.*/\1/p' <<<"$seen_in_builds")
 [ ${#not_varied[@]} -eq 0 ] ||
-  { echo "FAIL: the second build was not varied in: ${not_varied[*]}"; exit 1; }
+  {
+    echo "FAIL: the second build was not varied in: ${not_varied[*]}"
+    exit 1
+  }
 echo "ok:   the second build was varied in each"
 stage ""

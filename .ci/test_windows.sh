@@ -65,6 +65,9 @@ zip=$(ls build-windows/bspline-viewer-*-win64.zip)
 windows_dlls='kernel32|user32|gdi32|advapi32|msvcrt|opengl32|glu32|winmm'
 own_dlls=$(x86_64-w64-mingw32-objdump -p build-windows/viewer/bspline_viewer.exe |
   sed -n 's/.*DLL Name: //p' | grep -viE "^($windows_dlls)\.dll" || true)
-[ "$own_dlls" = "libfreeglut.dll" ] || { echo "FAIL: the program needs $own_dlls" >&2; exit 1; }
+[ "$own_dlls" = "libfreeglut.dll" ] || {
+  echo "FAIL: the program needs $own_dlls" >&2
+  exit 1
+}
 zip_holds "$zip" bin/bspline_viewer.exe bin/libfreeglut.dll README.md LICENSE
 stage ""

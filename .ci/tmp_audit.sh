@@ -9,7 +9,10 @@
 # namespace, and all mounted in it, ends with the last process in it.
 with_private_tmp() {
   [ "$(id -u)" -eq 0 ] ||
-    { echo "$0: run it as root (it mounts a private /tmp; the arm64 stage chroots)" >&2; return 1; }
+    {
+      echo "$0: run it as root (it mounts a private /tmp; the arm64 stage chroots)" >&2
+      return 1
+    }
   # shellcheck disable=SC2016 # a script for the bash in the namespace
   unshare --mount --propagation private -- bash -c '
     set -eu

@@ -20,12 +20,18 @@ def medians(path):
 
 def main():
     context, m = medians(sys.argv[1])
-    t = lambda name: m[name]["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[m[name]["time_unit"]]
-    ns_per_vertex = lambda name: 1e9 / m[name]["items_per_second"]
+
+    def t(name):
+        return m[name]["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[m[name]["time_unit"]]
+
+    def ns_per_vertex(name):
+        return 1e9 / m[name]["items_per_second"]
+
     levels = [20, 1000, 100000]
 
-    print(f"machine: {context.get('num_cpus', '?')} cores, software rendering (Mesa llvmpipe under Xvfb)")
-    print("medians over", m[f"BM_Sampler/20"].get("repetitions", "?"), "repetitions\n")
+    print(f"machine: {context.get('num_cpus', '?')} cores,"
+          " software rendering (Mesa llvmpipe under Xvfb)")
+    print("medians over", m["BM_Sampler/20"].get("repetitions", "?"), "repetitions\n")
 
     print("Sampler alone, vertices stored (goal: de Boor / sampler >= 3)")
     print(f"{'L':>8} {'sampler ns/v':>13} {'de Boor ns/v':>13} {'de Boor/sampler':>16}")
@@ -66,7 +72,8 @@ def main():
     budget = 1e9 / 60
     segments = 5  # each level more adds one vertex to each segment
     largest = int((budget - frame) / slope / segments) + 20
-    print(f"drawing slope {slope:.1f} ns per vertex: about L = {largest} still draws at 60 frames a second")
+    print(f"drawing slope {slope:.1f} ns per vertex:"
+          f" about L = {largest} still draws at 60 frames a second")
 
 
 if __name__ == "__main__":

@@ -45,7 +45,10 @@ debian_sources() {
   local archive security keyring=/usr/share/keyrings/debian-archive-keyring.gpg
   archive=$(apt_mirror debian)
   security=$(apt_mirror debian-security)
-  [ -n "$archive" ] || { echo "no Debian mirror in this machine's apt sources" >&2; return 1; }
+  [ -n "$archive" ] || {
+    echo "no Debian mirror in this machine's apt sources" >&2
+    return 1
+  }
   printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
     "$archive" "$1" "$1" "$keyring"
   [ -z "$security" ] ||

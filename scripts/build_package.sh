@@ -23,7 +23,10 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cd "$(dirname "$0")/.."
 if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root for --arch (it mounts and chroots)" >&2; exit 1; }
+  [ "$(id -u)" -eq 0 ] || {
+    echo "$0: run it as root for --arch (it mounts and chroots)" >&2
+    exit 1
+  }
   . scripts/debian_root.sh
   own_mount_namespace "$PWD/scripts/build_package.sh" --arch "$arch" "$@"
   ./scripts/deps.sh arm64
@@ -36,7 +39,10 @@ if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
     --dpkgopt=force-unsafe-io --include=git >/dev/null
   echo "man-db man-db/auto-update boolean false" | chroot "$root" debconf-set-selections
   [ "$(chroot "$root" dpkg --print-architecture)" = "$arch" ] ||
-    { echo "$0: the root is not $arch" >&2; exit 1; }
+    {
+      echo "$0: the root is not $arch" >&2
+      exit 1
+    }
   git clone --quiet . "$root/work/bspline_viewer"
   mkdir "$root/work/out"
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
@@ -68,7 +74,10 @@ if [ -n "$version" ] && [ "$version" != "$newest" ]; then
   mv "$work/changelog" "$src/debian/changelog"
 fi
 (cd "$src" && dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
-  { cat "$work/build.log" >&2; exit 1; }
+  {
+    cat "$work/build.log" >&2
+    exit 1
+  }
 package=$(cd "$work" && ls bspline-viewer_*.deb)
 mv "$work/$package" "$out/"
 echo "$out/$package"

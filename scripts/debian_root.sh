@@ -28,7 +28,10 @@ make_debian_root() {
     return 1
   fi
   mmdebstrap --quiet --variant=minbase --arch="$arch" "$@" "$suite" "$root" \
-    "$sources/$suite.sources" || { rm -rf "$sources"; return 1; }
+    "$sources/$suite.sources" || {
+    rm -rf "$sources"
+    return 1
+  }
   rm -rf "$sources"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   # The certificate authorities this machine adds to Debian's (a proxy's, say), for the

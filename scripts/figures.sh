@@ -49,7 +49,10 @@ mkdir -p "$png"
 # The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
 # Then, on a display, where the camera puts the points at each level, and what the viewer sets.
 quietly docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}"
-mapfile -t refinement < <(seq 19 -1 2; seq 3 20)
+mapfile -t refinement < <(
+  seq 19 -1 2
+  seq 3 20
+)
 quietly docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}"
 # shellcheck disable=SC2016 # a script for the bash on the display, given the folder
 quietly env -u DISPLAY ./scripts/with_display.sh bash -c '

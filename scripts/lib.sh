@@ -143,7 +143,10 @@ zip_holds() {
   local zip="$1" listing file
   listing=$(unzip -Z1 "$zip")
   for file in "${@:2}"; do
-    grep -q "/$file\$" <<<"$listing" || { echo "FAIL: $file missing from $zip" >&2; return 1; }
+    grep -q "/$file\$" <<<"$listing" || {
+      echo "FAIL: $file missing from $zip" >&2
+      return 1
+    }
   done
   echo "$zip: $(stat -c %s "$zip") bytes, holding $(grep -c . <<<"$listing") entries"
 }

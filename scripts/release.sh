@@ -25,7 +25,10 @@ if [ "${1:-}" = --only ]; then
 fi
 for artefact in ${wanted//,/ }; do
   [[ ",$artefacts," == *",$artefact,"* ]] ||
-    { echo "$0: no artefact $artefact; $usage" >&2; exit 2; }
+    {
+      echo "$0: no artefact $artefact; $usage" >&2
+      exit 2
+    }
 done
 artefacts=$wanted
 # A folder of the caller's is made anew and must be empty; build-release/ is a build tree.
@@ -38,7 +41,10 @@ if [ -z "$out" ]; then
   rm -rf "$out"
   mkdir "$out"
 fi
-[ -z "$(ls -A "$out")" ] || { echo "$0: $out is not empty" >&2; exit 1; }
+[ -z "$(ls -A "$out")" ] || {
+  echo "$0: $out is not empty" >&2
+  exit 1
+}
 if [ -n "$(git status --porcelain)" ]; then
   echo "$0: the checkout has changes that no commit holds; a release is made of a commit" >&2
   git status --short >&2

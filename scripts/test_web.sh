@@ -42,7 +42,10 @@ export TMPDIR="$work/tmp"
 start=$SECONDS
 for level in 20 21 2; do
   quietly ./docs/figures/screenshot.sh "$level" "$work/level-$level.png" ||
-    { echo "FAIL: the desktop frame at level $level" >&2; exit 1; }
+    {
+      echo "FAIL: the desktop frame at level $level" >&2
+      exit 1
+    }
 done
 echo "-- desktop frames: $((SECONDS - start)) s"
 

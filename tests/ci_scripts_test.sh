@@ -45,10 +45,14 @@ EOF
   in_ci ../scripts/apt_sources.sh eval 'source_apt "$scratch/apt" && printf "%s\n" "${source_apt_options[@]}"'
   expect_status 0 $? "source_apt"
   find "$etc" -type f -exec sha256sum {} + | sort | diff "$scratch/etc-before" - ||
-    { echo "FAIL: source_apt changed the apt folder it read, above"; fail=1; }
+    {
+      echo "FAIL: source_apt changed the apt folder it read, above"
+      fail=1
+    }
   expect_in "$scratch/apt/sources.list" \
     "deb-src [signed-by=$scratch/keys/archive.gpg] http://mirror.example/debian $(
-      . /etc/os-release && echo "$VERSION_CODENAME") main"
+      . /etc/os-release && echo "$VERSION_CODENAME"
+    ) main"
   local option
   for option in "Dir::Etc::SourceList=$scratch/apt/sources.list" \
     "Dir::Etc::SourceParts=$scratch/apt/sources.list.d" "Dir::State::Lists=$scratch/apt/lists" \
@@ -60,7 +64,10 @@ EOF
     apt-get "${source_apt_options[@]}" -qq indextargets) >"$scratch/targets" 2>&1
   expect_status 0 $? "apt-get indextargets"
   expect_lines 0 "$scratch/targets" "index targets before any update"
-  [ -d "$scratch/apt/lists/partial" ] || { echo "no lists/partial in the private apt"; fail=1; }
+  [ -d "$scratch/apt/lists/partial" ] || {
+    echo "no lists/partial in the private apt"
+    fail=1
+  }
 }
 
 # shellcheck disable=SC2317 # run by name, by run_case
@@ -141,7 +148,10 @@ case_tmp_leftovers_are_all_but_the_records_and_shared_folders() {
   expect_status 0 $? "tmp_leftovers"
   printf '%s\n' "$tmp/.X11-unix/X7" "$tmp/.X7-lock" "$tmp/link" "$tmp/not-shared" \
     "$tmp/rust_mozrunner" "$tmp/stray" "$tmp/wine-0" >"$scratch/expected"
-  diff "$scratch/expected" "$out" || { echo "FAIL: leftovers, above"; fail=1; }
+  diff "$scratch/expected" "$out" || {
+    echo "FAIL: leftovers, above"
+    fail=1
+  }
   rm -r "$tmp"/.X11-unix/* "$tmp/.X7-lock" "$tmp/link" "$tmp/not-shared" "$tmp/rust_mozrunner" \
     "$tmp/stray" "$tmp/wine-0"
   in_ci tmp_audit.sh tmp_leftovers "$tmp" "$tmp/records" "$tmp/checkout"
@@ -180,7 +190,10 @@ none|out|${checkout#/tmp/}|0
 no_tmpfs|err|FAIL: /tmp in the run's namespace is not its own empty tmpfs|1
 no_bind|err|FAIL: $checkout in the run's namespace is not the folder it was started in|1
 EOF
-  [ ! -e "$checkout.inside" ] || { echo "FAIL: the private /tmp was the machine's"; fail=1; }
+  [ ! -e "$checkout.inside" ] || {
+    echo "FAIL: the private /tmp was the machine's"
+    fail=1
+  }
   unset -f mount
   rm -rf "$checkout" "$checkout.inside"
 }
@@ -205,7 +218,11 @@ case_emulation_registered_once() {
   local status=$?
   [ "$status" -ne 77 ] || skip "the kernel has no arm64 format registered"
   expect_status 0 "$status" "enable_emulation arm64 with the format registered"
-  [ ! -s "$scratch/out" ] || { echo "FAIL: it said:"; cat "$scratch/out"; fail=1; }
+  [ ! -s "$scratch/out" ] || {
+    echo "FAIL: it said:"
+    cat "$scratch/out"
+    fail=1
+  }
 }
 
 # count_tests, which CI's run closes with, and some_tests_passed, which the package stages
@@ -274,7 +291,10 @@ case_ci_run_fails_for_each_fault() {
       quiet_failure)
         expect_status 1 $? "ci_run with a stage failing without a count"
         expect_in "$out" "FAIL: quiet_failure exited with 3"
-        [ ! -e "$scratch/stages/after" ] || { echo "FAIL: a stage ran after a failed one"; fail=1; }
+        [ ! -e "$scratch/stages/after" ] || {
+          echo "FAIL: a stage ran after a failed one"
+          fail=1
+        }
         ;;
       leaves_a_file)
         expect_status 1 $? "ci_run with a file left in /tmp"
@@ -319,7 +339,10 @@ case_stages_beside_the_others_where_cores_spare() {
       expect_line "$out" "aside (beside)" "the table's line for the stage aside" \
         's/^  (aside \(beside\)) +[0-9]+ s$/\1/p'
     else
-      [ ! -e "$scratch_stages/after" ] || { echo "FAIL: a stage ran after a failed one"; fail=1; }
+      [ ! -e "$scratch_stages/after" ] || {
+        echo "FAIL: a stage ran after a failed one"
+        fail=1
+      }
       expect_line "$out" "aside" "the table's line for the stage" 's/^  (aside) +[0-9]+ s$/\1/p'
     fi
     rm -f "$scratch/log"

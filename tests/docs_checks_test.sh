@@ -150,7 +150,10 @@ case_docs_numbers_rewrite_follows_a_point_added() {
   python3 "$tree/tests/checks/check_docs_numbers.py" --rewrite "$data" >"$scratch/out" 2>&1
   expect_status 0 $? "the rewrite on the shipped curve"
   for page in README.md CONTRIBUTING.md packaging/bspline_viewer.1; do
-    cmp -s "$tree/$page" "$repo/$page" || { echo "FAIL: the shipped curve rewrote $page"; fail=1; }
+    cmp -s "$tree/$page" "$repo/$page" || {
+      echo "FAIL: the shipped curve rewrote $page"
+      fail=1
+    }
   done
   curve_facts 1 right right right >"$data/facts.txt"
   docs_check "$scratch/bin/curve_data"
@@ -162,7 +165,10 @@ case_docs_numbers_rewrite_follows_a_point_added() {
   expect_status 0 $? "the docs check after the rewrite"
   local words=(zero one two three four five six seven eight nine ten)
   grep -q "The curve is made of ${words[points + 2]} segments" "$tree/packaging/bspline_viewer.1" ||
-    { echo "FAIL: the manual page's segments not in words after the rewrite"; fail=1; }
+    {
+      echo "FAIL: the manual page's segments not in words after the rewrite"
+      fail=1
+    }
 }
 
 # The same fault built into the program: curve_data rebuilt with curveVertexCount returning 5L.
@@ -176,12 +182,20 @@ case_planted_miscount_is_caught() {
   cp -r "$repo/docs/figures" "$copy/figures"
   header=$(grep -l 'curveVertexCount(' "$copy"/curve/*.h | head -n 1)
   [ -n "$header" ] ||
-    { echo "FAIL: no header in curve/ declares curveVertexCount"; fail=1; return; }
+    {
+      echo "FAIL: no header in curve/ declares curveVertexCount"
+      fail=1
+      return
+    }
   cp "$header" "$scratch/unplanted"
   perl -0pi -e 's/(curveVertexCount\([^)]*?(\w+)\)\s*(?:noexcept\s*)?\{\s*return )[^;]+;/${1}5 * $2;/' \
     "$header"
   ! cmp -s "$header" "$scratch/unplanted" ||
-    { echo "FAIL: curveVertexCount's return in $header is no longer where the plant expects"; fail=1; return; }
+    {
+      echo "FAIL: curveVertexCount's return in $header is no longer where the plant expects"
+      fail=1
+      return
+    }
   "$cxx" -std=c++17 -I"$copy/curve" "$copy/figures/curve_data.cpp" "$copy"/curve/*.cpp \
     -o "$scratch/curve_data" >"$scratch/build.log" 2>&1
   expect_status 0 $? "building curve_data with the plant (see $scratch/build.log)" ||
@@ -195,7 +209,10 @@ case_planted_miscount_is_caught() {
   python3 "$repo/docs/figures/fill_numbers.py" "$repo/docs/how-it-works.md.in" "$scratch/data" \
     "$scratch/page.md" 0.01 >"$out" 2>&1
   expect_caught "the primer's filling, on the same" "curveVertexCount gives {2: 10, 3: 15" $?
-  [ ! -e "$scratch/page.md" ] || { echo "FAIL: a primer was written from a miscount"; fail=1; }
+  [ ! -e "$scratch/page.md" ] || {
+    echo "FAIL: a primer was written from a miscount"
+    fail=1
+  }
 }
 
 # Every quote of a number is checked, not only the first: a second, wrong one fails, whether in
@@ -263,7 +280,10 @@ fill_planted() {
     planted page.md.in "$perl" "$plant" || continue
     fill "$tree/page.md.in"
     expect_caught "$plant" "$wanted" $?
-    [ ! -e "$scratch/page.md" ] || { echo "FAIL: $plant: a page was written"; fail=1; }
+    [ ! -e "$scratch/page.md" ] || {
+      echo "FAIL: $plant: a page was written"
+      fail=1
+    }
   done
 }
 
@@ -273,7 +293,10 @@ case_fill_numbers_refuses_typed_numbers() {
   fill "$repo/docs/how-it-works.md.in"
   expect_status 0 $? "filling the template as it is"
   cmp -s "$scratch/page.md" "$repo/docs/how-it-works.md" ||
-    { echo "FAIL: the template as it is does not give docs/how-it-works.md"; fail=1; }
+    {
+      echo "FAIL: the template as it is does not give docs/how-it-works.md"
+      fail=1
+    }
   fill_planted <<'EOF'
 the vertex count typed, 5L~s/makes \{\{vertex count\}\} \*vertices\*/makes 5L *vertices*/~typed numbers ['5L']
 the vertex count typed, 5·L~s/makes \{\{vertex count\}\} \*vertices\*/makes 5·L + {{copies}} *vertices*/~typed numbers ['5·L']
@@ -325,9 +348,15 @@ EOF
   fill "$repo/docs/how-it-works.md.in"
   expect_status 0 $? "filling the template for a point added"
   grep -q "^| P$points | -15 | 0 | 0 |$" "$scratch/page.md" ||
-    { echo "FAIL: a point added: the page has no row for P$points"; fail=1; }
+    {
+      echo "FAIL: a point added: the page has no row for P$points"
+      fail=1
+    }
   grep -q "^| $((points + 2)) | " "$scratch/page.md" ||
-    { echo "FAIL: a point added: the page has no row for segment $((points + 2))"; fail=1; }
+    {
+      echo "FAIL: a point added: the page has no row for segment $((points + 2))"
+      fail=1
+    }
   python3 - "$repo/docs/how-it-works.md.in" "$points" >"$scratch/typed_out.md.in" <<'PY'
 import re
 import sys

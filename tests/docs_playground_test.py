@@ -24,6 +24,8 @@ FINE = 100  # the level the figure draws its curves at
 CLAMPINGS = ["end points repeated", "knots repeated", "nothing repeated"]
 ARROW = {"left": "\ue012", "up": "\ue013", "right": "\ue014", "down": "\ue015"}
 STEP = 0.5  # world units an arrow moves a point; with Shift, four times as far
+
+
 # The segments of the program's curve (1 first) that read the point at index k.
 def reading(k):
     return [w + 1 for w in range(oracle.SEGMENTS) if k in oracle.SEQUENCE[w:w + 4]]
@@ -583,7 +585,7 @@ def test_the_checked_module_at_its_highest_level_and_past_it(browser, site, tmp_
       }, e => { window.checked = {error: String(e)}; });
       return 1;""")
     result = wait_for_value("the checked module's answer",
-                  lambda: browser.run("return window.checked;"), seconds=30)
+                            lambda: browser.run("return window.checked;"), seconds=30)
     assert "error" not in result, result
     top = result["top"]
     plain = len(oracle.POINTS) - 3

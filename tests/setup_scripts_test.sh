@@ -82,7 +82,10 @@ in_lib() {
 # its output, as a user at one has it; what it printed there goes to $out and $err both.
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 in_lib_on() {
-  [ "$1" = yes ] || { in_lib "${@:2}"; return; }
+  [ "$1" = yes ] || {
+    in_lib "${@:2}"
+    return
+  }
   out="$scratch/out" err="$scratch/out"
   printf 'set -euo pipefail && . %q && %s\n' "$repo/scripts/lib.sh" "$(printf '%q ' "${@:2}")" \
     >"$scratch/command"
@@ -184,7 +187,11 @@ case_update_waits_for_the_lists_lock() {
         "the lists locked for $locked updates: whom it waits for, once" '/Waiting for the package/p'
       if [ "$status" -eq 0 ]; then
         [ "$(grep -c ' update ' "$calls")" -eq $((locked + 1)) ] ||
-          { echo "FAIL: $((locked + 1)) updates expected, apt-get was called:"; cat "$calls"; fail=1; }
+          {
+            echo "FAIL: $((locked + 1)) updates expected, apt-get was called:"
+            cat "$calls"
+            fail=1
+          }
         expect_in "$out" "Installed them in"
       else
         expect_in "$err" "E: $held"

@@ -8,11 +8,11 @@ says it again at the floor; the keyboard path through the controls and the link;
 it draws without WebGL, within a pixel of the desktop's; what the page says with no way to draw,
 without JavaScript, when the context is lost and comes back, when its load aborts, on an error
 nothing catches and when a file does not load, each offering only what helps, and each of these
-checks failing on its own fault planted in a broken copy of the page; the page opened as a file; phone screens with
-touch; focus outlines; links and pictures that load, and a console that shows what the program
-writes and nothing else. In Firefox, on the X display: the frame, the keys, the keyboard path,
-the page opened as a file, a lost context, a file that does not load, JavaScript off and the
-frames without WebGL. WebKitGTK's are in webkit_test.py.
+checks failing on its own fault planted in a broken copy of the page; the page opened as a
+file; phone screens with touch; focus outlines; links and pictures that load, and a console that
+shows what the program writes and nothing else. In Firefox, on the X display: the frame, the
+keys, the keyboard path, the page opened as a file, a lost context, a file that does not load,
+JavaScript off and the frames without WebGL. WebKitGTK's are in webkit_test.py.
 Each test names what it checks by its markers (pytest.ini).
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
@@ -560,7 +560,7 @@ def test_without_webgl_draws_the_frames_itself_within_a_pixel(launch_chromium, v
 @pytest.mark.no_webgl
 @pytest.mark.device_scales
 def test_without_webgl_on_a_sharp_screen_each_pixel_is_a_square(launch_chromium, viewer_url,
-                                                                 near_desktop):
+                                                                near_desktop):
     page = Page(launch_chromium(scale=2, flags=["--disable-webgl"]), viewer_url)
     assert page.script("return [canvas.width, canvas.height];") == [640, 480]
     near_desktop(page.save_frame, 20, scale=2)
@@ -569,7 +569,7 @@ def test_without_webgl_on_a_sharp_screen_each_pixel_is_a_square(launch_chromium,
 @pytest.mark.no_webgl
 @pytest.mark.phones
 def test_without_webgl_on_a_phone_draws_within_a_pixel_of_the_webgl_frame(launch_chromium,
-                                                                            viewer_url, tmp_path):
+                                                                          viewer_url, tmp_path):
     """At 390 by 844 CSS px, device scale 3: a drawing of the canvas's own size and shape, not
     the desktop's, against the WebGL frame at that size; each compared at one pixel of the
     drawing for each 3 by 3 square."""
@@ -678,7 +678,7 @@ def test_in_firefox_without_javascript_says_that_the_page_needs_it(launch_firefo
 
 @pytest.mark.file
 def test_in_firefox_opened_as_a_file_draws_the_linux_frame(firefox, viewer_file_url,
-                                                          matches_desktop):
+                                                           matches_desktop):
     firefox.open(viewer_file_url)
     matches_desktop(firefox.save_canvas, 20)
     assert firefox.press("+") == VERTICES[21]

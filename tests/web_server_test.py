@@ -1,6 +1,6 @@
 """web/serve.py as a browser and a user meet it: the type and the encoding of each kind of file,
-with brotli, gzip or neither accepted; the files' times, and "not modified" for a copy that is as new;
-the address it listens on; and scripts/web.sh at a port that is taken.
+with brotli, gzip or neither accepted; the files' times, and "not modified" for a copy that is
+as new; the address it listens on; and scripts/web.sh at a port that is taken.
 
 Run by scripts/test_web.sh with pytest; the server is conftest.py's."""
 import gzip

@@ -56,7 +56,7 @@ orange, dashed)</label>
 (blue, dash-dot)</label>
 </fieldset>
 <button type="button" id="point-reset">Put the points back</button>
-<label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to """ + \
+<label for="point-u">Live: the place along the whole curve, u, from 0 (P0) to """ +
     f"{segments} (P{points - 1})" + """</label>
 <input type="range" id="point-u" min="0" max=""" + f'"{segments}"' + """ step="0.01" value="2.4"
   aria-describedby="point-text">
@@ -79,9 +79,9 @@ the segments that read it move, drawn pink, their old places dotted; the others 
 in place. Drag the slider, or focus it and use the arrow keys, Page Up and Page Down, Home and
 End. The thick green piece is the segment the place is in; the circles around its points grow
 with their weights. The grey shape is the points' convex hull, seen from the front: drag them
-where you like, the curve stays inside it. The switch draws the same points with the ends reached another way; the
-other two ways stay thin, in their own colours. The slider and the weights are this program's
-curve's: they wait while another way is chosen.</figcaption>
+where you like, the curve stays inside it. The switch draws the same points with the ends
+reached another way; the other two ways stay thin, in their own colours. The slider and the
+weights are this program's curve's: they wait while another way is chosen.</figcaption>
 </figure>""",
     "level": STATUS + """
 <figure class="live" id="live-level" hidden>

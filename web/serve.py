@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Serves one folder, the web page's site, on 127.0.0.1 only, with the types browsers want and
 the text files (HTML, CSS, JavaScript, SVG) compressed for browsers that accept it (brotli, a
-sixth smaller than gzip, else gzip), and with the files' times, so that a browser asks again and is told "not modified" for a file
-it has. Prints the address once it listens.
+sixth smaller than gzip, else gzip), and with the files' times, so that a browser asks again
+and is told "not modified" for a file it has. Prints the address once it listens.
 Usage: serve.py SITE_DIR [PORT]   (port 0, the default, takes any free one)
        serve.py --check PORT      (status 0 when PORT is free on 127.0.0.1, else 1)
 A port that is taken ends it with one line and status 1."""

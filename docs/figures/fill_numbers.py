@@ -85,7 +85,7 @@ def average(weights, indices):
         return f"P{parts[0][0]}"
     denominator = math.lcm(*(weight.denominator for _, weight in parts))
     terms_ = " + ".join(("" if weight * denominator == 1 else f"{weight * denominator}·") + f"P{i}"
-                      for i, weight in parts)
+                        for i, weight in parts)
     return f"({terms_}) / {denominator}"
 
 
@@ -188,8 +188,8 @@ numbers = {
     "last index": str(len(points) - 1),
     "last point": names[-1],
     # What the window shows in the plane z = 0: its corners, bottom left first, anticlockwise.
-    "window reach": listed([f"({x}, {y})" for x, y in zip(viewer["reach"][::2],
-                                                         viewer["reach"][1::2])]),
+    "window reach": listed([f"({x}, {y})"
+                            for x, y in zip(viewer["reach"][::2], viewer["reach"][1::2])]),
     "points named": f"{names[0]} to {names[-1]}",
     "segments named": span(list(range(1, segments + 1))),
     "points per segment": str(per_segment),
@@ -358,8 +358,8 @@ def misnamed(text):
         clauses = re.split(r"[,:]|\band\b", sentence)
         before = []  # the levels named in the sentence so far
         for clause in clauses:
-            named = [(m.start(), int(m.group(1))) for m in re.finditer(r"\b(?:L = |level )(\d+)\b",
-                                                                        clause)]
+            named = [(m.start(), int(m.group(1)))
+                     for m in re.finditer(r"\b(?:L = |level )(\d+)\b", clause)]
             for m in re.finditer(r"\{\{((?:gap|vertices)(?: at)? (\d+)\b[^}|]*)(?:\|\w+)?\}\}",
                                  clause):
                 # The level it is quoted for: the first named after it in its clause ("{{gap 5}}

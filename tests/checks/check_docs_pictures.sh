@@ -64,7 +64,10 @@ differing_pixels() {
   convert "$2" -coalesce -blur "$blur" "$frames/committed-%03d.png"
   local made_frames=("$frames"/made-*) committed_frames=("$frames"/committed-*)
   [ ${#made_frames[@]} -eq ${#committed_frames[@]} ] ||
-    { echo "a different number of frames" >&2; return 1; }
+    {
+      echo "a different number of frames" >&2
+      return 1
+    }
   for frame in "$frames"/made-*; do
     compare -metric AE -fuzz "$fuzz" "$frame" "${frame/made-/committed-}" null: 2>&1 || true
     echo

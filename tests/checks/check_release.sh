@@ -17,7 +17,10 @@ entries_under() { awk -v top="$2/" 'index($0, top) != 1 { print; stray = 1 } END
 
 shopt -s nullglob
 artefacts=(*)
-[ ${#artefacts[@]} -gt 1 ] || { echo "FAIL: $folder holds no artefact" >&2; exit 1; }
+[ ${#artefacts[@]} -gt 1 ] || {
+  echo "FAIL: $folder holds no artefact" >&2
+  exit 1
+}
 for file in "${artefacts[@]}"; do
   case "$file" in
     SHA256SUMS)

@@ -8,8 +8,14 @@
 # Usage: check_script_tools_elsewhere.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-[ "$(id -u)" -eq 0 ] || { echo "skipped: needs root, to make a root file system"; exit 77; }
-command -v mmdebstrap >/dev/null || { echo "skipped: needs mmdebstrap"; exit 77; }
+[ "$(id -u)" -eq 0 ] || {
+  echo "skipped: needs root, to make a root file system"
+  exit 77
+}
+command -v mmdebstrap >/dev/null || {
+  echo "skipped: needs mmdebstrap"
+  exit 77
+}
 . scripts/debian_root.sh
 own_mount_namespace "$PWD/tests/checks/check_script_tools_elsewhere.sh" "$@"
 
@@ -19,7 +25,10 @@ trap 'remove_root "$root"' EXIT
 make_debian_root "$VERSION_CODENAME" "$(dpkg --print-architecture)" "$root" \
   --include=gawk,python3,shfmt >/dev/null
 chosen=$(chroot "$root" readlink -f /usr/bin/awk)
-[ "$chosen" = /usr/bin/gawk ] || { echo "FAIL: awk is $chosen there, not gawk" >&2; exit 1; }
+[ "$chosen" = /usr/bin/gawk ] || {
+  echo "FAIL: awk is $chosen there, not gawk" >&2
+  exit 1
+}
 for tool in awk python3; do
   printf '%s\n' '#!/bin/sh' 'exit 1' >"$root/usr/local/bin/$tool"
   chmod +x "$root/usr/local/bin/$tool"

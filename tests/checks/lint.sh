@@ -41,7 +41,10 @@ case "${1:-}" in
     page=packaging/bspline_viewer.1
     # groff exits 0 whatever it warns of: any output is a warning.
     warnings=$(groff -man -ww -z "$page" 2>&1)
-    [ -z "$warnings" ] || { printf '%s\n' "$warnings" >&2; exit 1; }
+    [ -z "$warnings" ] || {
+      printf '%s\n' "$warnings" >&2
+      exit 1
+    }
     # What a reader sees: the sections, the window's size as the program has it, and the keys.
     text=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
     width=$(sed -n 's/.*windowWidth = \([0-9]*\);/\1/p' viewer/viewer_window.h)
@@ -64,7 +67,10 @@ case "${1:-}" in
     fi
     [ "$(grep -c '^\.RS' "$page")" = "$(grep -c '^\.RE' "$page")" ] ||
       problems+=(".RS without its .RE")
-    [ ${#problems[@]} -eq 0 ] || { printf '%s: %s\n' "$page" "${problems[@]}" >&2; exit 1; }
+    [ ${#problems[@]} -eq 0 ] || {
+      printf '%s: %s\n' "$page" "${problems[@]}" >&2
+      exit 1
+    }
     ;;
   desktop)
     desktop-file-validate packaging/bspline-viewer.desktop
@@ -75,10 +81,16 @@ case "${1:-}" in
     version="${2:?usage: lint.sh version VERSION}"
     grep -qx '.TH BSPLINE_VIEWER 1 [0-9-]* "bspline_viewer" "User Commands"' \
       packaging/bspline_viewer.1 ||
-      { echo "packaging/bspline_viewer.1: .TH is not as the build fills in the version" >&2; exit 1; }
+      {
+        echo "packaging/bspline_viewer.1: .TH is not as the build fills in the version" >&2
+        exit 1
+      }
     newest="bspline-viewer ($version) unstable; urgency=medium"
     [ "$(head -n 1 debian/changelog)" = "$newest" ] ||
-      { echo "debian/changelog: the newest entry is not $version" >&2; exit 1; }
+      {
+        echo "debian/changelog: the newest entry is not $version" >&2
+        exit 1
+      }
     ;;
   sources)
     printf '%s\n' "${sources[@]}"

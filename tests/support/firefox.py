@@ -140,7 +140,8 @@ class Firefox:
         """Types one key as a user would, and waits for the frame it asks for."""
         self.execute("window.drawCalls = []; return true;")
         self.call("WebDriver:PerformActions", {"actions": [{"type": "key", "id": "keyboard",
-                  "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}]})
+                  "actions": [{"type": "keyDown", "value": key},
+                              {"type": "keyUp", "value": key}]}]})
         self.call("WebDriver:ReleaseActions")
         return self.curve_vertices()
 

@@ -50,7 +50,10 @@ expect_lines() {
 show_output() {
   local file
   for file in "${out:-}" "${err:-}"; do
-    [ -n "$file" ] && [ -s "$file" ] && { echo "--- $file"; cat "$file"; }
+    [ -n "$file" ] && [ -s "$file" ] && {
+      echo "--- $file"
+      cat "$file"
+    }
   done
   return 0
 }
@@ -60,7 +63,10 @@ show_output() {
 wait_for() {
   local limit=$((SECONDS + 300))
   until "${@:2}" 2>/dev/null; do
-    [ "$SECONDS" -lt "$limit" ] || { echo "FAIL: waited 5 minutes for $1"; exit 1; }
+    [ "$SECONDS" -lt "$limit" ] || {
+      echo "FAIL: waited 5 minutes for $1"
+      exit 1
+    }
     sleep 0.1
   done
 }
@@ -95,7 +101,10 @@ expect_apt_as() {
 # folders they are given, and remove what they make for themselves.
 run_case() {
   local name="${1:?usage: $0 CASE}" apt_before path="$PATH"
-  declare -F "case_$name" >/dev/null || { echo "no case $name" >&2; exit 2; }
+  declare -F "case_$name" >/dev/null || {
+    echo "no case $name" >&2
+    exit 2
+  }
   fail=0
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT

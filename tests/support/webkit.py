@@ -71,5 +71,3 @@ class WebKitPage(Page):
 
     def console(self):
         raise NotImplementedError("WebKitWebDriver keeps no console log")
-
-
