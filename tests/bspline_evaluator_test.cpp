@@ -309,10 +309,11 @@ TEST(GeneralSpline, RefusesWhatCannotBeEvaluatedAndSaysWhy) {
 }
 
 TEST(GeneralSpline, MakesTheProgramsOwnVerticesFromItsPointsAndClamping) {
-  const std::vector<Point3> shipped(controlPoints.begin(), controlPoints.end());
-  const GeneralSpline spline = splineWithPreset(shipped, 3, KnotPreset::endPointsRepeated);
+  // Whatever the table holds: its end points repeated give one segment more than it has points.
+  const std::vector<Point3> own(controlPoints.begin(), controlPoints.end());
+  const GeneralSpline spline = splineWithPreset(own, 3, KnotPreset::endPointsRepeated);
   ASSERT_EQ(checkSpline(spline), SplineError::none);
-  EXPECT_EQ(segmentCount(spline), 5u);
+  EXPECT_EQ(segmentCount(spline), own.size() + 1);
   for (const std::uint32_t level : {2u, 3u, 20u, 100u}) {
     std::vector<Point3> program;
     sampleClampedCurve(level, [&](const Point3& p) { program.push_back(p); });

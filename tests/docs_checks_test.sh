@@ -169,6 +169,12 @@ case_docs_numbers_rewrite_follows_a_point_added() {
       echo "FAIL: the manual page's segments not in words after the rewrite"
       fail=1
     }
+  # Each of the curve's points is an average of four, whatever the table: not a count to set.
+  grep -q "average of four control points" <(tr -s ' \n' '  ' <"$tree/README.md") ||
+    {
+      echo "FAIL: the rewrite changed the four of each point's average in README.md"
+      fail=1
+    }
 }
 
 # The same fault built into the program: curve_data rebuilt with curveVertexCount returning 5L.

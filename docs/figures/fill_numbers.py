@@ -5,7 +5,8 @@ figures' data folder (facts.txt, viewer-facts.txt, error.dat, average.dat, compa
 join.dat, curve.dat, joingap.dat, weights.dat, degrees.dat, repeated.dat). So the page's numbers
 are written once, by the program, and CI compares the page with what this writes, as it does the
 figures' data. {{name|word}} writes a small count as a word ("eight"), {{name|Word}}
-capitalised, {{name|nth}} as "fifth".
+capitalised, {{name|nth}} as "fifth", {{name|s}} the "s" of a plural after that count (none
+for 1).
 The counts of points, segments and vertices are the program's behaviour: the points its table
 holds, the vertices its sampler emitted at each level (and curveVertexCount must agree). A
 template is refused, before anything is written, when it types a number the program has (see
@@ -119,6 +120,8 @@ if not len(lengths) == len(read_lists) == segments == len(names) + 1:
              f"curve_data measures {len(lengths)} and reads {len(read_lists)}")
 reads = [[int(i) for i in facts[f"reads-{w}"]] for w in range(1, segments + 1)]
 per_segment = len(reads[0])
+# The textbook clamps the same points by repeating its end knots: the spans between them.
+textbook_spans = len(points) - per_segment + 1
 sequence = reads[0] + [read_[-1] for read_ in reads[1:]]  # the points read, one after another
 copies = sequence.count(0)
 first_knot, last_knot = (int(k) for k in facts["knots"])
@@ -212,6 +215,7 @@ numbers = {
     "end of P0 to P3": average(shape["value-1"], range(per_segment)),
     "segments with P2": span([w + 1 for w, read_ in enumerate(reads) if 2 in read_]),
     "segments without P2": without(2)[0],
+    "segments without P2 count": str(len([r for r in reads if 2 not in r])),
     "points of segments without P2": without(2)[1],
     "segments without P0": without(0)[0],
     "points of segments without P0": without(0)[1],
@@ -254,7 +258,10 @@ numbers = {
     "first outer knot at the end": str(segments + 1),
     "last join knot": str(segments - 1),
     "textbook knot count": str(len(points) + per_segment),
-    "textbook knots": " ".join(["0"] * per_segment + ["1"] * per_segment),
+    # Each end knot degree + 1 times, the knots between counting up by one.
+    "textbook knots": " ".join(["0"] * per_segment + [str(k) for k in range(1, textbook_spans)]
+                               + [str(textbook_spans)] * per_segment),
+    "textbook spans": str(textbook_spans),
     "textbook distance": f"{float(read('compare.dat').split()[-1]):.2f}",
     # The degree and repeated knots.
     **{f"segments at degree {d}": n for d, n in degree_segments.items()},
@@ -322,6 +329,8 @@ def fill(match):
         value = value.capitalize() if form == "Word" else value
     elif form == "nth":
         value = NTH[int(value)]
+    elif form == "s":  # the plural's ending of the word before, for this count
+        value = "" if int(value) == 1 else "s"
     elif form:
         sys.exit(f"{template}: {{{{{match.group(1)}}}}}: no form {form!r}")
     return value

@@ -129,7 +129,8 @@ def quoted_numbers(facts, counts):
             r"\b(\d+)-pixel", r"points (\d+) pixels", r"points (\d+) at any"]),
         "the segments": ((counts["segments"],), "{}", [rf"\b{COUNT} segments\b"]),
         "the control points": ((counts["points"],), "{}", [
-            rf"\b{COUNT} (?:fixed )?(?:control )?points\b"]),
+            # (Not "an average of four control points": that four is the degree's, for any table.)
+            rf"(?<!average of )\b{COUNT} (?:fixed )?(?:control )?points\b"]),
     }
 
 
