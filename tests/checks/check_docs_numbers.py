@@ -84,9 +84,10 @@ def check_counts(facts, counts):
           f"emitted {wrong}" if wrong else "")
     stated = by_level(facts["vertices"])
     wrong = {level: n for level, n in stated.items() if n != emitted.get(level)}
+    emitted_there = {level: emitted.get(level) for level in wrong}
     check("curveVertexCount(L) is the vertices the sampler emits", stated.keys() == emitted.keys()
-          and not wrong, f"curveVertexCount gives {wrong}, the sampler emits "
-          f"{ {level: emitted.get(level) for level in wrong} }" if wrong else "")
+          and not wrong, f"curveVertexCount gives {wrong}, the sampler emits {emitted_there}"
+          if wrong else "")
     measured = len(facts["lengths"])
     read = len([name for name in facts if re.fullmatch(r"reads-\d+", name)])
     check(f"curve_data measures and reads the sampler's {segments} segments",
