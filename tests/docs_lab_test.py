@@ -10,12 +10,13 @@ import math
 import pathlib
 import re
 import shutil
-import time
 
 import numpy
 import pytest
 from scipy.interpolate import BSpline
 from selenium.webdriver.remote.command import Command
+
+from browser import wait_for_value
 
 pytestmark = pytest.mark.lab
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -35,17 +36,6 @@ return c && c.drawn ? {counts: document.getElementById('lab-counts').textContent
   preset: document.getElementById('lab-preset').value,
   points: [...document.querySelectorAll('.lab-handle')].map((h) => h.getAttribute('aria-label')),
   hash: location.hash, errors: window.pageErrors || []} : null;"""
-
-
-def wait_for(what, value, seconds=20):
-    deadline = time.monotonic() + seconds
-    while True:
-        got = value()
-        if got:
-            return got
-        if time.monotonic() > deadline:
-            raise AssertionError(f"waited {seconds} s in vain for {what}")
-        time.sleep(0.05)
 
 
 class Selenium:
@@ -89,8 +79,9 @@ class Lab:
         self.browser.navigate(url)            # would not load the page again
         self.browser.run(RECORD_ERRORS + "return 1;")
         # Scrolled to until it is drawn: the pictures above it may still be moving it down.
-        wait_for("the lab drawn", lambda: self.browser.run(
-            "document.getElementById('lab-place').scrollIntoView(); return 1;") and self.state())
+        wait_for_value("the lab drawn", lambda: self.browser.run(
+            "document.getElementById('lab-place').scrollIntoView(); return 1;") and self.state(),
+            seconds=20)
 
     def state(self):
         return self.browser.run(STATE)
@@ -179,7 +170,8 @@ def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
     # Degree 2 by keyboard: the select, one step up; the curve and the weights change with it.
     before = lab.state()
     lab.keys("lab-degree", ARROW_UP)
-    state = wait_for("degree 2", lambda: (s := lab.state())["degree"] == "2" and s)
+    state = wait_for_value("degree 2", lambda: (s := lab.state())["degree"] == "2" and s,
+                           seconds=20)
     assert state["counts"].startswith("5 points, 5 segments;")
     assert state["counts"].endswith("as 121 vertices.")  # the program's cubic, still
     assert state["drawn"]["curve"] != before["drawn"]["curve"]

@@ -16,6 +16,7 @@ import time
 import pytest
 
 import bspline_oracle as oracle
+from browser import wait_for_value
 from selenium.webdriver.remote.command import Command
 
 pytestmark = pytest.mark.live_figures
@@ -45,18 +46,6 @@ PINNED = ("(this test pins the shipped control points; after a change to the tab
 # Collects what the page throws, for Firefox, whose Marionette has no console log.
 RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
                  "window.addEventListener('error', e => window.pageErrors.push(e.message));")
-
-
-def wait_for_value(what, value, seconds=10):
-    """Waits until value() is true and returns it; fails, saying what it waited for."""
-    deadline = time.monotonic() + seconds
-    while True:
-        got = value()
-        if got:
-            return got
-        if time.monotonic() > deadline:
-            raise AssertionError(f"waited {seconds} s in vain for {what}")
-        time.sleep(0.05)
 
 
 class InChromium:

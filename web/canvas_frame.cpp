@@ -11,6 +11,7 @@
 #include "bspline_sampler.h"
 #include "control_points.h"
 #include "lod_keys.h"
+#include "vector3.h"
 #include "viewer_window.h"
 
 // The page's side of the frame (page.js): each piece begins with its kind (a line strip, or
@@ -22,25 +23,7 @@ EM_JS(void, pieceVertex, (float x, float y), { Module.onFrameVertex(x, y); });
 
 namespace {
 
-using Vector = std::array<double, 3>;
 using Matrix = std::array<double, 16>;  // column by column, as OpenGL keeps it
-
-Vector minus(const Vector& a, const Vector& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vector cross(const Vector& a, const Vector& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double dot(const Vector& a, const Vector& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vector normalised(const Vector& v) {
-  const double length = std::sqrt(dot(v, v));
-  return {v[0] / length, v[1] / length, v[2] / length};
-}
 
 Vector vectorOf(const double (&v)[3]) {
   return {v[0], v[1], v[2]};

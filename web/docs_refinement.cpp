@@ -13,25 +13,10 @@
 #include "bspline_sampler.h"
 #include "control_points.h"
 #include "lod_keys.h"
+#include "vector3.h"
 #include "viewer_window.h"
 
 namespace {
-
-using Vector = std::array<double, 3>;
-
-Vector minus(const Vector& a, const Vector& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-Vector cross(const Vector& a, const Vector& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double dot(const Vector& a, const Vector& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-Vector normalised(const Vector& a) {
-  const double length = std::sqrt(dot(a, a));
-  return {a[0] / length, a[1] / length, a[2] / length};
-}
 
 // The camera's axes, as gluLookAt builds them: forward to the target, side = forward x up,
 // and up again at right angles to both.

@@ -308,13 +308,22 @@ def wait_until_painted(page):
     wait_until(lambda: page.script("return window.painted;"), "the page's next paint")
 
 
-def wait_until(condition, what, seconds=10):
-    """Waits until condition() is true; fails, saying what it waited for, after `seconds`."""
+def wait_for_value(what, value, seconds=10):
+    """Waits until value() is true and returns it; fails, saying what it waited for, after
+    `seconds`."""
     deadline = time.monotonic() + seconds
-    while not condition():
+    while True:
+        got = value()
+        if got:
+            return got
         if time.monotonic() > deadline:
             raise AssertionError(f"waited {seconds} s in vain for {what}")
         time.sleep(0.05)
+
+
+def wait_until(condition, what, seconds=10):
+    """Waits until condition() is true; fails, saying what it waited for, after `seconds`."""
+    wait_for_value(what, condition, seconds)
 
 
 def contrast(first, second):
