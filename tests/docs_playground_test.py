@@ -558,9 +558,11 @@ def test_the_checked_module_at_its_highest_level_and_past_it(browser, site, tmp_
     shutil.copytree(site, checked)
     shutil.copy(site.parent / "checked" / "docs_figures.js", checked / "docs_figures.js")
     browser.open((checked / "how-it-works.html").as_uri())
+    # The status says the figure needs JavaScript until the module answers: wait for its answer.
     drew = wait_for_value("the checked module's figure, or its message", lambda: browser.run(
+        "const said = document.querySelector('.live-status').textContent;"
         "return document.getElementById('point-canvas').drawn ? 'drawn' :"
-        " document.querySelector('.live-status').textContent;"), seconds=30)
+        " said.startsWith('The live figure cannot run here') ? said : null;"), seconds=30)
     assert drew == "drawn", "the checked module stopped: " + drew
     browser.run("""
       window.checked = null;
