@@ -211,20 +211,25 @@ void printCompare(int steps) {
   std::printf("\n\n# largest distance between the first two\n%.4f\n", hausdorff(ours, textbook));
 }
 
-// The four points as the lab draws them at degree 1 (the polygon), 2 and 3, ends repeated.
+// `spline` at steps + 1 evenly spaced places over its whole domain, as one data block.
+void printOverDomain(const GeneralSpline& spline, int steps) {
+  const double a = domainStart(spline);
+  const double b = domainEnd(spline);
+  Point3 p{};
+  for (int j = 0; j <= steps; ++j) {
+    evaluateSpline(spline, a + (b - a) * j / steps, p);
+    printPoint(p);
+  }
+  std::printf("\n\n");
+}
+
+// The table's points as the lab draws them at degree 1 (the polygon), 2 and 3, ends repeated.
 void printDegrees(int steps) {
   const std::vector<Point3> points(controlPoints.begin(), controlPoints.end());
   for (int degree = 1; degree <= 3; ++degree) {
     const GeneralSpline spline = splineWithPreset(points, degree, KnotPreset::endPointsRepeated);
     std::printf("# degree %d: %zu segments\n", degree, segmentCount(spline));
-    const double a = domainStart(spline);
-    const double b = domainEnd(spline);
-    Point3 p{};
-    for (int j = 0; j <= steps; ++j) {
-      evaluateSpline(spline, a + (b - a) * j / steps, p);
-      printPoint(p);
-    }
-    std::printf("\n\n");
+    printOverDomain(spline, steps);
   }
   std::printf("# control polygon\n");
   for (const Point3& p : controlPoints) {
@@ -246,14 +251,7 @@ void printRepeated(int steps) {
       spline.knots[k] = spline.knots[knot];
     }
     std::printf("# the knot at u = %g met %zu times\n", spline.knots[knot], met);
-    const double a = domainStart(spline);
-    const double b = domainEnd(spline);
-    Point3 p{};
-    for (int j = 0; j <= steps; ++j) {
-      evaluateSpline(spline, a + (b - a) * j / steps, p);
-      printPoint(p);
-    }
-    std::printf("\n\n");
+    printOverDomain(spline, steps);
     splines.push_back(spline);
   }
   std::printf("# the point at u = %g on each\n", plain.knots[knot]);
