@@ -145,6 +145,19 @@ C++</button>
       if (filled) { c.fillStyle = colour; c.fill(); } else { c.strokeStyle = colour; c.stroke(); }
     }
 
+    // A handle that a mouse or a finger drags: it keeps the pointer once pressed, takes the
+    // focus (so the keys and the announcements follow it), and hands each move to `moved`.
+    function draggable(h, moved) {
+      h.addEventListener("pointerdown", (event) => {
+        h.setPointerCapture(event.pointerId);
+        h.focus();
+        event.preventDefault();
+      });
+      h.addEventListener("pointermove", (event) => {
+        if (h.hasPointerCapture(event.pointerId)) moved(event);
+      });
+    }
+
     function makeHandles() {
       const box = $("lab-handles");
       box.textContent = "";
@@ -156,13 +169,7 @@ C++</button>
         h.textContent = name(k);
         h.addEventListener("focus", () => { selected = k; describeSelection(); });
         h.addEventListener("keydown", (event) => pointKey(k, event));
-        h.addEventListener("pointerdown", (event) => {
-          h.setPointerCapture(event.pointerId);
-          h.focus();
-          event.preventDefault();
-        });
-        h.addEventListener("pointermove", (event) => {
-          if (!h.hasPointerCapture(event.pointerId)) return;
+        draggable(h, (event) => {
           const frame = canvasElement.getBoundingClientRect();
           const [x, y] = world(event.clientX - frame.left, event.clientY - frame.top);
           movePoint(k, x, y, false);
@@ -280,13 +287,7 @@ C++</button>
           event.preventDefault();
           moveKnot(i, module._labKnot(i) + d * (event.shiftKey ? 5 : 1) * knotStep, true);
         });
-        h.addEventListener("pointerdown", (event) => {
-          h.setPointerCapture(event.pointerId);
-          h.focus();
-          event.preventDefault();
-        });
-        h.addEventListener("pointermove", (event) => {
-          if (!h.hasPointerCapture(event.pointerId)) return;
+        draggable(h, (event) => {
           const frame = box.getBoundingClientRect();
           const [first, last] = dragRange || knotRange();
           const s = (event.clientX - frame.left - 22) / Math.max(1, frame.width - 44);
