@@ -61,6 +61,19 @@ expect_caught() {
   expect_in "$out" "$2"
 }
 
+# each_plant_caught: for each line of standard input, WHAT~FILE~PERL~WANTED, a fresh tree with
+# that one fault planted (planted), which the docs check must catch, printing WANTED.
+# shellcheck disable=SC2317 # called by the cases
+each_plant_caught() {
+  local plant file perl wanted
+  while IFS='~' read -r plant file perl wanted; do
+    docs_tree
+    planted "$file" "$perl" "$plant" || continue
+    docs_check "$curve_data"
+    expect_caught "$plant" "$wanted" $?
+  done
+}
+
 # The table's points, as curve_data prints them, and counts around them: a learner's edit of the
 # table changes what the fixtures below make, not what they show. The segments are one more
 # than the points; a fault below adds a point or leaves a count behind.
@@ -231,13 +244,7 @@ case_docs_numbers_checks_every_quote() {
   # Counts one more than the program's, which no page may quote.
   local segments=$((points + 1)) words=(zero one two three four five six seven eight nine ten)
   local more=$((segments + 1)) more_points=${words[points + 1]} more_segments=${words[segments + 1]}
-  local plant file perl wanted
-  while IFS='~' read -r plant file perl wanted; do
-    docs_tree
-    planted "$file" "$perl" "$plant" || continue
-    docs_check "$curve_data"
-    expect_caught "$plant" "$wanted" $?
-  done <<EOF
+  each_plant_caught <<EOF
 a second start-up level~README.md~s/(Close the window to quit\.)/\$1 It starts at 21 samples per segment./~FAIL: README.md: the start-up level, 20,
 the segments in figures, where the first are in words~README.md~s/(Close the window to quit\.)/\$1 The curve has $more segments./~FAIL: README.md: the segments, $segments,
 a second count of segments, where groff splits seg-ments at the line's end~packaging/bspline_viewer.1~s/(No key ends the program: close the window to quit\.)/\$1 Each key changes only how finely the window draws one and the same cubic curve: it has $more_segments segments./~FAIL: packaging/bspline_viewer.1: the segments, $segments,
@@ -250,13 +257,7 @@ EOF
 # phrase in the primer, a second row or entry before the right one), or in one row, fails.
 # shellcheck disable=SC2317 # run by name, by run_case
 case_docs_numbers_checks_every_key_description() {
-  local plant file perl wanted
-  while IFS='~' read -r plant file perl wanted; do
-    docs_tree
-    planted "$file" "$perl" "$plant" || continue
-    docs_check "$curve_data"
-    expect_caught "$plant" "$wanted" $?
-  done <<'EOF'
+  each_plant_caught <<'EOF'
 a second phrase in the primer~docs/how-it-works.md~s/\z/\nThe key `+` lowers L by one and `-` raises it.\n/~FAIL: docs/how-it-works.md: '+' gives one sample more, each of the 2 times described
 a second row for '+', before the right one~README.md~s/(\| `\+` \|[^\n]*\n)/| `+` | one sample fewer per segment |\n$1/~FAIL: README.md's table of keys: '+' gives one sample more, each of the 2 times described
 a second entry for '+', before the right one~packaging/bspline_viewer.1~s/(\.SH KEYS\n)/$1.TP\n.B +\nOne sample fewer per segment.\n/~FAIL: packaging/bspline_viewer.1's KEYS: '+' gives one sample more, each of the 2 times described
