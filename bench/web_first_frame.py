@@ -39,6 +39,15 @@ HTMLCanvasElement.prototype.getContext = function () {
   milestone('context made');
   return context;
 };
+// The module is compiled as its script runs, or, in a build that compiles it in the background,
+// handed back later.
+const Module = WebAssembly.Module;
+WebAssembly.Module = function () {
+  milestone('module compiling');
+  const module = new Module(...arguments);
+  milestone('module ready');
+  return module;
+};
 const instantiate = WebAssembly.instantiate;
 WebAssembly.instantiate = function () {
   milestone('module compiling');
@@ -50,7 +59,12 @@ WebAssembly.instantiate = function () {
 for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
   if (!type) continue;
   const clear = type.prototype.clear, drawArrays = type.prototype.drawArrays;
-  const drawElements = type.prototype.drawElements;
+  const drawElements = type.prototype.drawElements, colorMask = type.prototype.colorMask;
+  // A draw with every colour masked is unseen: not a frame.
+  type.prototype.colorMask = function (red, green, blue, alpha) {
+    this.unseen = !(red || green || blue || alpha);
+    return colorMask.apply(this, arguments);
+  };
   function note(drawn) {
     if (window.firstFrame === null && drawn) window.firstFrame = performance.now();
   }
@@ -61,12 +75,12 @@ for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]
   };
   type.prototype.drawArrays = function (mode) {
     const result = drawArrays.apply(this, arguments);
-    note(mode === 0);
+    note(mode === 0 && !this.unseen);
     return result;
   };
   type.prototype.drawElements = function (mode) {
     const result = drawElements.apply(this, arguments);
-    note(mode === 0);
+    note(mode === 0 && !this.unseen);
     return result;
   };
 }

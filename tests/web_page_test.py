@@ -17,6 +17,7 @@ Each test names what it checks by its markers (pytest.ini).
 
 Run by scripts/test_web.sh with pytest; the fixtures (the server, the browsers, the desktop
 frames) are in conftest.py."""
+import re
 import subprocess
 import time
 import urllib.request
@@ -52,6 +53,15 @@ def test_has_the_window_title_a_heading_and_a_named_640_by_480_canvas_with_the_f
     assert page.focused() == "canvas"
     assert "curve" in page.canvas.accessible_name
     assert page.canvas.aria_role in ("img", "image")  # Chromium says "image"
+
+
+@pytest.mark.frames
+def test_the_first_paint_shows_the_page_with_its_first_frame(page):
+    """Painted whole at once, rather than as text that the frame joins later and moves."""
+    first_paint, first_frame = page.script(
+        "return [performance.getEntriesByType('paint').map((p) => p.startTime)[0],"
+        " window.firstFrameAt];")
+    assert first_frame <= first_paint
 
 
 @pytest.mark.search
@@ -332,13 +342,16 @@ def check_a_lost_context_and_its_return(driver, url):
 
 
 def check_an_aborted_load_offers_a_reload(driver, url):
-    """The program's module fails to start (the browser refuses to make it), and its load
-    aborts: the page says that the viewer stopped, and why, and offers Reload alone."""
+    """The program's module fails to start (the browser refuses to make it, as its script runs
+    or later), and its load aborts: the page says that the viewer stopped, and why, and offers
+    Reload alone."""
     refuse = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-        "source": "WebAssembly.instantiate = () => Promise.reject(new Error('out of memory'));"})
+        "source": "WebAssembly.Module = function () { throw new Error('out of memory'); };"
+                  "WebAssembly.instantiate = () => Promise.reject(new Error('out of memory'));"})
     try:
         page = Page(driver, url, draws=False)
-        wait_until(lambda: "stopped with an error (Error: out of memory)" in page.problem(),
+        wait_until(lambda: re.search(r"stopped with an error \((Uncaught )?Error: out of memory\)",
+                                     page.problem()),
                    "the message that the viewer stopped, and why")
         check_only_reload_is_offered(page)
     finally:
@@ -376,8 +389,8 @@ def test_a_failing_script_says_so_and_offers_a_reload(chromium, viewer_url):
 # (the check, the text of page.js it plants its fault in, the fault, what the check says then)
 @pytest.mark.parametrize("check, original, planted, why", [
     pytest.param(check_an_aborted_load_offers_a_reload,
-                 "stop(problems.stopped(String(what)), true);",
-                 "stop(problems.stopped(String(what)), false);", "only Reload",
+                 "stop(problems.stopped(event.message), true);",
+                 "stop(problems.stopped(event.message), false);", "only Reload",
                  marks=pytest.mark.stopped, id="an aborted load offering no Reload"),
     pytest.param(check_a_failing_script_says_so,
                  "window.addEventListener('error', function (event) {",

@@ -72,6 +72,10 @@ var Module = {
     }
     running = true;
     fitDrawingToCanvas();
+    if (Module.ctx) {
+      // The slow first draw, done before the first paint (level_status.cpp).
+      Module._drawUnseenFrame();
+    }
     sayLevel();
   }],
 };

@@ -17,7 +17,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 # Counts every draw call WebGL receives, as (mode, vertex count), and every picture put on a 2D
-# canvas, as (CANVAS_FRAME, 0); Chromium runs it before the page's own scripts.
+# canvas, as (CANVAS_FRAME, 0); Chromium runs it before the page's own scripts. A draw with every
+# colour masked shows nothing (the page's unseen frame before the first): it is not counted.
+# window.firstFrameAt: when the first frame's points were drawn (performance.now()).
 RECORD_DRAW_CALLS = """
 window.drawCalls = [];
 {
@@ -30,12 +32,22 @@ window.drawCalls = [];
 for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
   if (!type) continue;
   const drawArrays = type.prototype.drawArrays, drawElements = type.prototype.drawElements;
-  type.prototype.drawArrays = function (mode, first, count) {
+  const colorMask = type.prototype.colorMask;
+  type.prototype.colorMask = function (red, green, blue, alpha) {
+    this.unseen = !(red || green || blue || alpha);
+    return colorMask.apply(this, arguments);
+  };
+  function record(context, mode, count) {
+    if (context.unseen) return;
     window.drawCalls.push([mode, count]);
+    if (mode === 0 && window.firstFrameAt === undefined) window.firstFrameAt = performance.now();
+  }
+  type.prototype.drawArrays = function (mode, first, count) {
+    record(this, mode, count);
     return drawArrays.apply(this, arguments);
   };
   type.prototype.drawElements = function (mode, count) {
-    window.drawCalls.push([mode, count]);
+    record(this, mode, count);
     return drawElements.apply(this, arguments);
   };
 }
