@@ -2,8 +2,8 @@
 after the last and removed, degree 2, a knot moved by keyboard, de Boor's construction stepped
 through, the address reloaded into the same lab, the points as rows of the program's table; the
 curve's point, de Boor's rounds and the weights against SciPy's BSpline; hostile addresses
-refused; and a phone at scale 3 with finger-sized targets, touch, and the names a screen reader
-reads.
+refused; a point of the table far out drawn and kept in the address; and a phone at scale 3 with
+finger-sized targets, touch, and the names a screen reader reads.
 The lab opens on the program's own points: the counts and knots expected of it follow the table
 in curve/control_points.h, through the independent oracle (tests/support/bspline_oracle.py);
 only the test marked shipped_curve holds the shipped four points' numbers, written out.
@@ -291,6 +291,50 @@ def test_hostile_addresses_are_refused_with_the_default_curve(chromium, docs_url
         assert state["counts"].startswith(f"{N} points, {oracle.SEGMENTS} segments;"), name
         assert state["knots"] == PROGRAM_KNOTS, name
         assert not state["errors"], name
+
+
+# A table with one more point, right of the box the lab draws by default and of the table's
+# own points (for the shipped table at x = 15, which the viewer's window still shows): stood in
+# for by the lab's module made to open (and reset) on the table's points and that one, before
+# any script of the page runs (an address of the lab's loads the module at once).
+FAR = (max([12.0] + [p[0] for p in oracle.POINTS]) + 3, 2.0)
+FAR_TABLE = """Object.defineProperty(window, 'DocsLab', {configurable: true, set(make) {
+  Object.defineProperty(window, 'DocsLab', {configurable: true, writable: true, value: () =>
+    make().then((m) => {
+      m._labReset();  // the export, a stub, puts the module's own function in its place
+      const reset = m._labReset;
+      m._labReset = () => { reset(); m._labInsertPoint(m._labPointCount(), %r, %r, 0); };
+      m._labReset();
+      return m;
+    })});
+}});""" % FAR
+
+
+def test_a_point_of_the_table_outside_the_default_box_is_drawn_and_kept(launch_chromium,
+                                                                        docs_url):
+    """The lab's drawing widens to the program's points, as the point figure's does: a point of
+    the table past the box it draws otherwise is on the canvas, and the address that names it
+    opens the same lab again, not refused as a point outside the drawing."""
+    driver = launch_chromium()
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAR_TABLE})
+    lab = Lab(Selenium(driver), docs_url)
+    state = lab.state()
+    expected = [p[:2] for p in oracle.POINTS] + [FAR]
+    assert numpy.allclose(control_points(state), expected, atol=0.005), state["points"]
+    astray = lab.browser.run(
+        "const c = document.getElementById('lab-canvas').getBoundingClientRect();"
+        "return [...document.querySelectorAll('.lab-handle')].filter((h) => {"
+        " const r = h.getBoundingClientRect(), x = (r.left + r.right) / 2,"
+        " y = (r.top + r.bottom) / 2;"
+        " return !(x > c.left && x < c.right && y > c.top && y < c.bottom); })"
+        ".map((h) => h.textContent);")
+    assert astray == [], "off the canvas"
+    lab.click("lab-step")  # the reader's own lab now: the address holds it
+    lab.open(lab.browser.run("return location.href;"))
+    again = lab.state()
+    assert "as the address gave it" in again["said"], again["said"]
+    assert again["points"] == state["points"]
+    assert not again["errors"]
 
 
 @pytest.mark.phones
