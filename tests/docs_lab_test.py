@@ -1,8 +1,12 @@
-"""The docs page's lab in Chromium, Firefox and WebKitGTK, as a reader uses it: a fifth point
-added and removed, degree 2, a knot moved by keyboard, de Boor's construction stepped through,
-the address reloaded into the same lab, the points as rows of the program's table; the curve's
-point, de Boor's rounds and the weights against SciPy's BSpline; hostile addresses refused; and
-a phone at scale 3 with finger-sized targets, touch, and the names a screen reader reads.
+"""The docs page's lab in Chromium, Firefox and WebKitGTK, as a reader uses it: a point added
+after the last and removed, degree 2, a knot moved by keyboard, de Boor's construction stepped
+through, the address reloaded into the same lab, the points as rows of the program's table; the
+curve's point, de Boor's rounds and the weights against SciPy's BSpline; hostile addresses
+refused; a point of the table far out drawn and kept in the address; and a phone at scale 3 with
+finger-sized targets, touch, and the names a screen reader reads.
+The lab opens on the program's own points: the counts and knots expected of it follow the table
+in curve/control_points.h, through the independent oracle (tests/support/bspline_oracle.py);
+only the test marked shipped_curve holds the shipped four points' numbers, written out.
 Run by scripts/test_web.sh, with the fixtures of tests/conftest.py."""
 import json
 import os
@@ -16,6 +20,7 @@ import pytest
 from scipy.interpolate import BSpline
 from selenium.webdriver.remote.command import Command
 
+import bspline_oracle as oracle
 from browser import wait_for_value
 
 pytestmark = pytest.mark.lab
@@ -23,8 +28,13 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 ARROW_RIGHT, ARROW_UP, INSERT, DELETE = "\ue014", "\ue013", "\ue016", "\ue017"
 RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
                  "window.addEventListener('error', e => window.pageErrors.push(e.message));")
-# The program's four points, cubic, end points repeated: its knots (the oracle's, written out).
-PROGRAM_KNOTS = list(range(-3, 9))
+# The table's points, which the lab opens on: cubic, end points repeated, over the oracle's knots.
+N = len(oracle.POINTS)
+PROGRAM_KNOTS = oracle.KNOTS
+# Said when the test that pins the shipped curve fails.
+PINNED = ("(this test pins the shipped control points; after a change to the table in "
+          "curve/control_points.h, pytest -m 'not shipped_curve' runs the tests that hold for "
+          "any table)")
 STATE = """const c = document.getElementById('lab-canvas');
 const w = document.getElementById('lab-weights');
 return c && c.drawn ? {counts: document.getElementById('lab-counts').textContent,
@@ -121,8 +131,8 @@ def lab(browser, docs_url):
 
 
 def control_points(state):
-    """The points as the handles name them: 'P2 at (-5.00, 0.00)...' (z is 0 in the lab's
-    added points and the program's own)."""
+    """The points as the handles name them, x and y: 'P2 at (-5.00, 0.00)...' (the lab draws
+    the x-y plane; SciPy is given the same two coordinates)."""
     return [tuple(float(v) for v in re.search(r"at \((\S+), (\S+)\)", name).groups())
             for name in state["points"]]
 
@@ -135,6 +145,29 @@ def scipy_point(points, degree, knots, sequence, u):
 def end_points_repeated(n, degree):
     """The sequence of points the program's way reads: each end `degree` times in all."""
     return [0] * (degree - 1) + list(range(n)) + [n - 1] * (degree - 1)
+
+
+def uniform_knots(sequence, degree):
+    """The lab's whole-number knots under a sequence it reads: from -degree, one for each entry
+    and degree + 1 more (the program's own, for the table: the oracle's KNOTS)."""
+    return list(range(-degree, len(sequence) + 1))
+
+
+def segments(sequence, degree):
+    """The spans of uniform knots a curve is drawn over: each entry past the first `degree`."""
+    return len(sequence) - degree
+
+
+def program_vertices(n, level):
+    """What the program, a cubic with end points repeated, draws over n points at `level`:
+    `level` vertices in each segment and the last point (for the table: oracle.vertex_count)."""
+    return level * segments(end_points_repeated(n, 3), 3) + 1
+
+
+def counted(n, degree):
+    """The start of the lab's counts for n points at `degree`, end points repeated (at degree 2
+    or more, two points or more make 2 segments or more)."""
+    return f"{n} points, {segments(end_points_repeated(n, degree), degree)} segments;"
 
 
 def check_against_scipy(state, degree, knots, sequence):
@@ -152,19 +185,24 @@ def check_against_scipy(state, degree, knots, sequence):
 
 def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
     state = lab.state()
-    assert state["counts"].startswith("4 points, 5 segments;")
-    assert state["counts"].endswith("at L = 20 as 101 vertices.")
+    assert state["counts"].startswith(f"{N} points, {oracle.SEGMENTS} segments;"), \
+        state["counts"]
+    assert state["counts"].endswith(f"at L = 20 as {oracle.vertex_count(20)} vertices."), \
+        state["counts"]
     assert state["knots"] == PROGRAM_KNOTS
-    check_against_scipy(state, 3, PROGRAM_KNOTS, end_points_repeated(4, 3))
+    check_against_scipy(state, 3, PROGRAM_KNOTS, oracle.SEQUENCE)
 
     lab.click("lab-add-end")
     state = lab.state()
-    assert state["counts"].startswith("5 points, 6 segments;"), state["counts"]
-    assert state["counts"].endswith("at L = 20 as 121 vertices."), state["counts"]
-    assert "Added P4" in state["said"]
-    check_against_scipy(state, 3, list(range(-3, 10)), end_points_repeated(5, 3))
+    more = end_points_repeated(N + 1, 3)
+    assert state["counts"].startswith(counted(N + 1, 3)), state["counts"]
+    assert state["counts"].endswith(f"at L = 20 as {program_vertices(N + 1, 20)} vertices."), \
+        state["counts"]
+    assert f"Added P{N} at (" in state["said"]
+    assert state["knots"] == uniform_knots(more, 3)
+    check_against_scipy(state, 3, uniform_knots(more, 3), more)
     lab.click("lab-remove")  # the new point is the selected one
-    assert lab.state()["counts"].startswith("4 points, 5 segments;")
+    assert lab.state()["counts"].startswith(f"{N} points, {oracle.SEGMENTS} segments;")
     lab.click("lab-add-end")
 
     # Degree 2 by keyboard: the select, one step up; the curve and the weights change with it.
@@ -172,20 +210,23 @@ def test_a_reader_adds_a_point_sets_degree_2_moves_a_knot_and_reloads(lab):
     lab.keys("lab-degree", ARROW_UP)
     state = wait_for_value("degree 2", lambda: (s := lab.state())["degree"] == "2" and s,
                            seconds=20)
-    assert state["counts"].startswith("5 points, 5 segments;")
-    assert state["counts"].endswith("as 121 vertices.")  # the program's cubic, still
+    assert state["counts"].startswith(counted(N + 1, 2)), state["counts"]
+    # The program's cubic, still.
+    assert state["counts"].endswith(f"as {program_vertices(N + 1, 20)} vertices.")
     assert state["drawn"]["curve"] != before["drawn"]["curve"]
-    check_against_scipy(state, 2, list(range(-2, 8)), end_points_repeated(5, 2))
+    quadratic = end_points_repeated(N + 1, 2)
+    assert state["knots"] == uniform_knots(quadratic, 2)
+    check_against_scipy(state, 2, uniform_knots(quadratic, 2), quadratic)
 
-    # A knot by keyboard: knot 5 one step to the right.
+    # A knot by keyboard: knot 5 (at 2, whatever the count) one step to the right.
     lab.browser.run("document.querySelectorAll('.lab-knot')[4].id = 'knot-5'; return 1;")
     lab.keys("knot-5", ARROW_RIGHT)
     state = lab.state()
-    knots = [k + (0.1 if i == 4 else 0) for i, k in enumerate(range(-2, 8))]
+    knots = [k + (0.1 if i == 4 else 0) for i, k in enumerate(uniform_knots(quadratic, 2))]
     assert state["knots"] == pytest.approx(knots)
     assert state["preset"] == "moved"
-    assert state["said"].startswith("Knot 5 of 10 at 2.10.")
-    check_against_scipy(state, 2, knots, end_points_repeated(5, 2))
+    assert state["said"].startswith(f"Knot 5 of {len(knots)} at 2.10.")
+    check_against_scipy(state, 2, knots, quadratic)
 
     # De Boor's construction, round by round, to the curve's point.
     for r in (1, 2):
@@ -247,9 +288,53 @@ def test_hostile_addresses_are_refused_with_the_default_curve(chromium, docs_url
         lab.open(docs_url + hash)
         state = lab.state()
         assert "was refused" in state["said"], name
-        assert state["counts"].startswith("4 points, 5 segments;"), name
+        assert state["counts"].startswith(f"{N} points, {oracle.SEGMENTS} segments;"), name
         assert state["knots"] == PROGRAM_KNOTS, name
         assert not state["errors"], name
+
+
+# A table with one more point, right of the box the lab draws by default and of the table's
+# own points (for the shipped table at x = 15, which the viewer's window still shows): stood in
+# for by the lab's module made to open (and reset) on the table's points and that one, before
+# any script of the page runs (an address of the lab's loads the module at once).
+FAR = (max([12.0] + [p[0] for p in oracle.POINTS]) + 3, 2.0)
+FAR_TABLE = """Object.defineProperty(window, 'DocsLab', {configurable: true, set(make) {
+  Object.defineProperty(window, 'DocsLab', {configurable: true, writable: true, value: () =>
+    make().then((m) => {
+      m._labReset();  // the export, a stub, puts the module's own function in its place
+      const reset = m._labReset;
+      m._labReset = () => { reset(); m._labInsertPoint(m._labPointCount(), %r, %r, 0); };
+      m._labReset();
+      return m;
+    })});
+}});""" % FAR
+
+
+def test_a_point_of_the_table_outside_the_default_box_is_drawn_and_kept(launch_chromium,
+                                                                        docs_url):
+    """The lab's drawing widens to the program's points, as the point figure's does: a point of
+    the table past the box it draws otherwise is on the canvas, and the address that names it
+    opens the same lab again, not refused as a point outside the drawing."""
+    driver = launch_chromium()
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAR_TABLE})
+    lab = Lab(Selenium(driver), docs_url)
+    state = lab.state()
+    expected = [p[:2] for p in oracle.POINTS] + [FAR]
+    assert numpy.allclose(control_points(state), expected, atol=0.005), state["points"]
+    astray = lab.browser.run(
+        "const c = document.getElementById('lab-canvas').getBoundingClientRect();"
+        "return [...document.querySelectorAll('.lab-handle')].filter((h) => {"
+        " const r = h.getBoundingClientRect(), x = (r.left + r.right) / 2,"
+        " y = (r.top + r.bottom) / 2;"
+        " return !(x > c.left && x < c.right && y > c.top && y < c.bottom); })"
+        ".map((h) => h.textContent);")
+    assert astray == [], "off the canvas"
+    lab.click("lab-step")  # the reader's own lab now: the address holds it
+    lab.open(lab.browser.run("return location.href;"))
+    again = lab.state()
+    assert "as the address gave it" in again["said"], again["said"]
+    assert again["points"] == state["points"]
+    assert not again["errors"]
 
 
 @pytest.mark.phones
@@ -271,7 +356,8 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
         assert width >= 44 and height >= 44, f"{name}: {width} x {height} CSS px"
         assert spoken.strip(), f"{name} has no name"
     assert lab.browser.run("return document.documentElement.scrollWidth;") <= 390
-    # Twelve knots on a 358 px line: no two targets overlap, so each takes a finger of its own.
+    # The knots (twelve for the shipped table) on a 358 px line: no two targets overlap, so each
+    # takes a finger of its own.
     overlapping = lab.browser.run(
         "const r = [...document.querySelectorAll('#live-lab button')].filter((e) =>"
         " !e.closest('[hidden]')).map((e) => [e.getAttribute('aria-label') || e.textContent,"
@@ -282,8 +368,10 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
         " q.top < p.bottom - 0.5) pairs.push([a, b]); }));"
         "return pairs;")
     assert overlapping == [], overlapping
-    # A finger drags P3 to the left: the curve follows, and the address with it.
-    start = lab.centre(".lab-handle:nth-child(4)")
+    # A finger drags the leftmost point (the shipped table's P3) to the right: the curve
+    # follows, and the address with it.
+    k = min(range(N), key=lambda i: oracle.POINTS[i][0])
+    start = lab.centre(f".lab-handle:nth-child({k + 1})")
     before = lab.state()
     lab.browser.actions([{"type": "pointer", "id": "finger", "parameters": {"pointerType":
                           "touch"}, "actions": [
@@ -293,35 +381,46 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
           for i in range(1, 9)],
         {"type": "pointerUp", "button": 0}]}])
     after = lab.state()
-    assert control_points(after)[3][0] > control_points(before)[3][0]
+    assert control_points(after)[k][0] > control_points(before)[k][0]
     assert after["drawn"]["curve"] != before["drawn"]["curve"]
-    assert after["said"].startswith("P3 at (")
+    assert after["said"].startswith(f"P{k} at (")
     # Insert on a focused point adds one after it, Delete takes it away, and each is said.
     lab.browser.run("document.querySelectorAll('.lab-handle')[1].id = 'handle-1'; return 1;")
     lab.keys("handle-1", INSERT)
     state = lab.state()
     assert state["said"].startswith("Added P2 at (")
     assert "between P1 and the old P2" in state["said"]
-    assert state["counts"].startswith("5 points, 6 segments;")
+    assert state["counts"].startswith(counted(N + 1, 3))
     lab.browser.actions([{"type": "key", "id": "keyboard", "actions": [
         {"type": "keyDown", "value": DELETE}, {"type": "keyUp", "value": DELETE}]}])
-    assert lab.state()["counts"].startswith("4 points, 5 segments;")
+    assert lab.state()["counts"].startswith(f"{N} points, {oracle.SEGMENTS} segments;")
     assert json.dumps(lab.state()["errors"]) == "[]"
 
 
-# The presets over the program's four points at degree 3: (option, knots, sequence read), the
-# knot vectors written out as the oracle.
-PRESETS = [("1", [0, 0, 0, 0, 1, 1, 1, 1], [0, 1, 2, 3]),
-           ("2", list(range(-3, 5)), [0, 1, 2, 3]),
-           ("3", list(range(-3, 8)), [0, 1, 2, 3, 0, 1, 2]),
-           ("0", PROGRAM_KNOTS, end_points_repeated(4, 3))]
+# The presets over the table's points at degree 3: (option, knots, sequence read). The
+# textbook's knots are the oracle's; the uniform ones start at -3, as the program's do.
+EACH_ONCE = list(range(N))
+CLOSED = EACH_ONCE + [0, 1, 2]  # the first three points again
+PRESETS = [("1", oracle.CLAMPINGS["knots repeated"][1], oracle.CLAMPINGS["knots repeated"][0]),
+           ("2", uniform_knots(EACH_ONCE, 3), EACH_ONCE),
+           ("3", uniform_knots(CLOSED, 3), CLOSED),
+           ("0", PROGRAM_KNOTS, oracle.SEQUENCE)]
+# The same for the shipped four points, written out as the docs give the first and last.
+SHIPPED_PRESETS = [("1", [0, 0, 0, 0, 1, 1, 1, 1], [0, 1, 2, 3]),
+                   ("2", list(range(-3, 5)), [0, 1, 2, 3]),
+                   ("3", list(range(-3, 8)), [0, 1, 2, 3, 0, 1, 2]),
+                   ("0", list(range(-3, 9)), [0, 0, 0, 1, 2, 3, 3, 3])]
+
+
+def choose_preset(lab, option):
+    lab.browser.run(f"const s = document.getElementById('lab-preset'); s.value = '{option}';"
+                    "s.dispatchEvent(new Event('change')); return 1;")
+    return lab.state()
 
 
 def test_knot_presets_and_knots_that_meet(lab):
     for option, knots, sequence in PRESETS:
-        lab.browser.run(f"const s = document.getElementById('lab-preset'); s.value = '{option}';"
-                        "s.dispatchEvent(new Event('change')); return 1;")
-        state = lab.state()
+        state = choose_preset(lab, option)
         assert state["knots"] == knots, option
         check_against_scipy(state, 3, knots, sequence)
     before = lab.state()
@@ -335,7 +434,7 @@ def test_knot_presets_and_knots_that_meet(lab):
                              "needs a span to be drawn over.")
     assert "u = 2.00 is met 2 times, so there the curve keeps its value and slope, not its bend" \
         in lab.browser.run("return document.getElementById('lab-knot-text').textContent;")
-    check_against_scipy(state, 3, knots, end_points_repeated(4, 3))
+    check_against_scipy(state, 3, knots, oracle.SEQUENCE)
     assert state["drawn"]["curve"] != before["drawn"]["curve"]
     # The same knot dragged by the mouse to the right, past 3: the curve follows SciPy still.
     x, y = lab.centre("#knot-7")
@@ -348,8 +447,28 @@ def test_knot_presets_and_knots_that_meet(lab):
         {"type": "pointerUp", "button": 0}]}])
     state = lab.state()
     assert 2 < state["knots"][6] <= 4, state["knots"]
-    assert state["said"].startswith("Knot 7 of 12 at ")
-    check_against_scipy(state, 3, state["knots"], end_points_repeated(4, 3))
+    assert state["said"].startswith(f"Knot 7 of {len(PROGRAM_KNOTS)} at ")
+    check_against_scipy(state, 3, state["knots"], oracle.SEQUENCE)
+
+
+@pytest.mark.shipped_curve
+def test_the_lab_opens_on_the_shipped_curve_with_the_numbers_the_docs_quote(chromium, docs_url):
+    """The shipped four points' counts and knot vectors, written out as the primer quotes them
+    (12 knots from -3 to 8; the textbook's 0 0 0 0 1 1 1 1; 101 vertices at L = 20): the
+    oracle that the derived expectations above cannot be, should they share a slip with it."""
+    lab = Lab(Selenium(chromium), docs_url)
+    state = lab.state()
+    assert state["counts"] == ("4 points, 5 segments; the program itself (a cubic, end points "
+                               "repeated) draws them at L = 20 as 101 vertices."), PINNED
+    for option, knots, sequence in SHIPPED_PRESETS:
+        state = choose_preset(lab, option)
+        assert state["knots"] == knots, f"{option} {PINNED}"
+        check_against_scipy(state, 3, knots, sequence)
+    lab.click("lab-add-end")
+    state = lab.state()
+    assert state["counts"] == ("5 points, 6 segments; the program itself (a cubic, end points "
+                               "repeated) draws them at L = 20 as 121 vertices."), PINNED
+    assert state["knots"] == list(range(-3, 10)), PINNED
 
 
 @pytest.fixture(scope="module")

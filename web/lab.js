@@ -11,7 +11,10 @@
   root.dataset.started = "1";
   const status = document.getElementById("lab-status");
 
-  // The part of the x-y plane the lab shows, in world units; points stay inside it.
+  // The part of the x-y plane the lab shows, in world units; points stay inside it. This box,
+  // widened to the program's points wherever they reach past it (fitView), as the point
+  // figure's is: else a point of the table would be drawn off the canvas, and an address that
+  // holds it refused.
   const view = { left: -12, right: 12, bottom: -1.5, top: 11.5 };
   const presets = ["end points repeated (this program's)", "knots repeated (the textbook's)",
                    "uniform, nothing repeated", "closed (periodic)"];
@@ -104,6 +107,18 @@ C++</button>
       const s = v.toFixed(digits);
       return Number(s) === 0 ? (0).toFixed(digits) : s; // never "-0.00"
     };
+
+    function fitView() {
+      module._labReset(); // the program's own points
+      for (let k = 0; k < count(); ++k) {
+        const [x, y] = xy(k);
+        view.left = Math.min(view.left, x - 2);
+        view.right = Math.max(view.right, x + 2);
+        view.bottom = Math.min(view.bottom, y - 1.5);
+        view.top = Math.max(view.top, y + 1.5);
+      }
+    }
+    fitView();
 
     function fitCanvas(element, height) {
       const box = element.getBoundingClientRect();
