@@ -9,6 +9,8 @@
 # variation that can be seen from inside: one that did not happen proves nothing.
 # It makes every artefact but the arm64 package, whose emulated build would cost several
 # minutes twice; that package is built from the same scripts, in a root at the same path.
+# Then it checks the first build's release: each artefact names the version, inside too
+# (tests/checks/check_release.sh).
 # Prints the time of each stage.
 # Usage: .ci/test_release.sh [CHECKOUT]   (by default this one; its commit, not its edits)
 # Run by CI (.ci/run), and by contributors changing how anything is built or packed.
@@ -83,6 +85,14 @@ if [ "$status" -ne 0 ]; then
 fi
 echo "ok:   the two releases are the same, byte for byte:"
 sed 's|  \./release/|  |' "$work/store/SHA256SUMS"
+
+stage "the release's version in each artefact"
+version=$(sed -n 's/^== release \(.*\) of [0-9a-f]*, into .*/\1/p' "$work/builds.log" | head -n 1)
+[ -n "$version" ] || {
+  echo "FAIL: the builds did not say which version they made"
+  exit 1
+}
+tests/checks/check_release.sh "$work/store/control/source-root/release" "$version"
 
 stage "the variations, as each build saw them"
 records=("$work/seen"/0 "$work/seen"/1)

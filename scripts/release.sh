@@ -107,6 +107,5 @@ if wants web; then
 fi
 
 (cd "$out" && sha256sum -- * >SHA256SUMS)
-tests/checks/check_release.sh "$out" "$version"
 echo "== release $version: in $out/"
 (cd "$out" && stat -c '%10s  %n' -- * && cat SHA256SUMS)

@@ -3,7 +3,7 @@
 # sources' folder, the Debian packages' Version field and manual page, the ZIPs' folders and
 # the site's page; that nothing else is in the folder; and that SHA256SUMS holds them all.
 # Usage: check_release.sh FOLDER VERSION
-# Run by scripts/release.sh at its end.
+# Run by CI on the release it makes (.ci/test_release.sh), and by the forge's release job.
 set -euo pipefail
 folder="${1:?usage: $0 FOLDER VERSION}"
 version="${2:?usage: $0 FOLDER VERSION}"
