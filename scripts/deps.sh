@@ -36,7 +36,7 @@ set -euo pipefail
 run_packages=(g++ cmake make libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri)
 test_packages=(clang libgtest-dev libbenchmark-dev libglm-dev libx11-dev libxtst-dev
   libxdamage-dev xvfb x11-utils imagemagick python3 python3-scipy clang-format clang-tidy cppcheck
-  desktop-file-utils dpkg-dev file cmake-format lintian groff-base xdotool shellcheck
+  desktop-file-utils devscripts dpkg-dev file cmake-format lintian groff-base xdotool shellcheck
   shfmt flake8 mmdebstrap zip unzip)
 web_packages=(cmake make python3 emscripten esbuild python3-markdown python3-brotli)
 web_test_packages=(chromium chromium-driver python3-selenium python3-pytest python3-scipy libegl1
