@@ -413,15 +413,20 @@ case_workflow_check_fails_on_an_invalid_workflow() {
 }
 
 # release_fixture FOLDER LINE: a commit in FOLDER whose scripts/release.sh stands in for the
-# real one: it makes one artefact, whose text LINE prints, and SHA256SUMS.
+# real one: it makes one artefact, release 1.0's sources, holding a file whose text LINE
+# prints, packed the same whenever and wherever it is; and SHA256SUMS.
 # shellcheck disable=SC2317 # called by the cases, which run_case runs by name
 release_fixture() {
   # git makes the commit; the check installs it too, but only once it runs.
   "$repo/scripts/deps.sh" reproducible >/dev/null
   mkdir -p "$1/scripts"
   # shellcheck disable=SC2016 # the stand-in's own script
-  printf '%s\n' '#!/bin/sh' 'set -e' 'mkdir -p "$3"' "$2"' >"$3/program.txt"' \
-    '(cd "$3" && sha256sum -- * >SHA256SUMS)' 'echo "== release 1.0: in $3/"' \
+  printf '%s\n' '#!/bin/sh' 'set -e' 'mkdir -p "$3" packed/bspline-viewer-1.0' \
+    "$2"' >packed/bspline-viewer-1.0/program.txt' \
+    'tar -C packed --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \' \
+    '  -cf - bspline-viewer-1.0 | gzip -n >"$3/bspline-viewer-1.0.tar.gz"' \
+    '(cd "$3" && sha256sum -- * >SHA256SUMS)' \
+    'echo "== release 1.0 of $(git rev-parse HEAD), into $PWD/$3/"' 'echo "== release 1.0: in $3/"' \
     >"$1/scripts/release.sh"
   chmod +x "$1/scripts/release.sh"
   git -C "$1" init -q
@@ -446,7 +451,8 @@ case_release_check_fails_on_a_difference() {
 echo the program|ok:   the second build was varied in each|0
 echo the program|ok:   the two releases are the same, byte for byte|0
 date +%s|FAIL: the two releases differ; diffoscope's report:|1
-date +%s|release/program.txt|1
+date +%s|bspline-viewer-1.0/program.txt|1
+echo the program|ok:   bspline-viewer-1.0.tar.gz: the sources in bspline-viewer-1.0/|0
 EOF
 }
 
@@ -458,8 +464,9 @@ EOF
 case_release_check_fails_when_a_variation_did_not_happen() {
   local variation seen
   release_fixture "$scratch/fixture" "echo the program"
-  mkdir -p "$scratch/ci"
+  mkdir -p "$scratch/ci/tests"
   cp -r "$repo/.ci" "$repo/scripts" "$scratch/ci/"
+  cp -r "$repo/tests/checks" "$repo/tests/support" "$scratch/ci/tests/"
   while IFS='|' read -r variation seen; do
     if [ "$variation" = fileordering ] && ! { [ -r /dev/fuse ] && [ -w /dev/fuse ]; }; then
       echo "note: not tried without the file order's variation: the check leaves it out here"
