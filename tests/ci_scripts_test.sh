@@ -423,8 +423,8 @@ release_fixture() {
   # shellcheck disable=SC2016 # the stand-in's own script
   printf '%s\n' '#!/bin/sh' 'set -e' 'mkdir -p "$3" packed/bspline-viewer-1.0' \
     "$2"' >packed/bspline-viewer-1.0/program.txt' \
-    'tar -C packed --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \' \
-    '  -cf - bspline-viewer-1.0 | gzip -n >"$3/bspline-viewer-1.0.tar.gz"' \
+    'same="--sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX"' \
+    'tar -C packed $same -cf - bspline-viewer-1.0 | gzip -n >"$3/bspline-viewer-1.0.tar.gz"' \
     '(cd "$3" && sha256sum -- * >SHA256SUMS)' \
     'echo "== release 1.0 of $(git rev-parse HEAD), into $PWD/$3/"' 'echo "== release 1.0: in $3/"' \
     >"$1/scripts/release.sh"
