@@ -6,8 +6,9 @@
 # Two marks the binary shows only where the compiler found something to protect: canaries for
 # the stack protector, in functions with arrays (this program's have none), and checked libc
 # calls. Where they are missing, the compile commands (when given) show that the flags were in
-# effect for every source of the program. Control-flow protection (-fcf-protection) is not
-# among Debian 12's build flags, so it is not asked for.
+# effect for every source of the program. Control-flow protection (-fcf-protection) and arm64's
+# branch protection are not among Debian 12's build flags, so they are not asked for (Debian
+# 12's hardening-check knows no branch protection, Debian 13's asks for it on every machine).
 # Usage: check_hardening.sh EXECUTABLE [COMPILE_COMMANDS_JSON]
 # Run by ctest (the hardened_executable test).
 set -euo pipefail
@@ -15,8 +16,12 @@ exe="${1:?usage: $0 EXECUTABLE [COMPILE_COMMANDS_JSON]}"
 commands="${2:-}"
 . "$(dirname "$0")/../support/report_checks.sh"
 
+not_asked=(--nostackprotector --nocfprotection)
+if grep -q -- --nobranchprotection <<<"$(hardening-check --help)"; then
+  not_asked+=(--nobranchprotection)
+fi
 check "hardening-check: PIE, RELRO, immediate binding, fortified calls" \
-  hardening-check --nostackprotector --nocfprotection "$exe"
+  hardening-check "${not_asked[@]}" "$exe"
 report=$(hardening-check "$exe" || true)
 
 # True when every compile command for the program's own sources (curve/, viewer/) has all
