@@ -105,7 +105,9 @@ main() {
     "installed on a base of $base_packages; disk: $((system_disk - base_disk)) MiB of packages" \
     "on a base of $base_disk MiB, and $work_disk MiB of checkout and build trees"
   echo "start.sh alone would install: $viewer_only"
-  grep -E '^(== |-- |note: |FAIL: |/etc/apt |/tmp: |=+ .* in [0-9.]+s|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' \
+  # The stages, their steps' times and counts, and the stages' table at the end (its rows
+  # indented).
+  grep -E '^(== |-- |note: |FAIL: |/etc/apt |/tmp: |=+ .* in [0-9.]+s|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed|  [^ ].* [0-9]+ s$)' \
     "$log" || true
   if [ "$ci_status" -ne 0 ]; then
     echo "-- last lines of the log:"
