@@ -21,7 +21,7 @@ export TMPDIR="$work"
 /usr/bin/python3 bench/web_lab_redraw.py "$site"
 echo "bytes sent for the viewer's page (as it is; gzip -9; brotli -q 11):"
 total=0 packed=0 squeezed=0
-for file in index.html page.js bspline_viewer.js favicon.svg; do
+for file in index.html favicon.svg; do
   size=$(stat -c %s "$site/$file") gzipped=$(gzip -9c "$site/$file" | wc -c)
   brotlied=$(/usr/bin/python3 -c 'import brotli, sys
 print(len(brotli.compress(open(sys.argv[1], "rb").read(), quality=11)))' "$site/$file")

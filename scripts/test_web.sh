@@ -24,14 +24,12 @@ echo "== web: $(emcc --version | head -n 1); $(/usr/lib/chromium/chromium --vers
 start=$SECONDS
 build_preset web >/dev/null
 site=build-web/site
-echo "-- build: $((SECONDS - start)) s; bspline_viewer.js, the module inside it," \
-  "$(stat -c %s $site/bspline_viewer.js) bytes ($(gzip -9c $site/bspline_viewer.js | wc -c)" \
-  "gzipped)"
+echo "-- build: $((SECONDS - start)) s; index.html, its scripts and the module inside it," \
+  "$(stat -c %s $site/index.html) bytes ($(gzip -9c $site/index.html | wc -c) gzipped)"
 rm -f build-web/bspline-viewer-*-web.zip
 cpack --preset web-zip >/dev/null
-zip_holds "$(ls build-web/bspline-viewer-*-web.zip)" index.html page.js bspline_viewer.js \
-  favicon.svg how-it-works.html docs_figures.js docs_figures_page.js docs_refinement.js \
-  docs_figures.css LICENSE
+zip_holds "$(ls build-web/bspline-viewer-*-web.zip)" index.html favicon.svg how-it-works.html \
+  docs_figures.js docs_figures_page.js docs_refinement.js docs_figures.css LICENSE
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

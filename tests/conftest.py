@@ -115,10 +115,20 @@ def planted_site(site_copy):
 
 
 @pytest.fixture
-def site_without(site_copy):
-    """site_without(file) serves a copy of the site without `file`, as a host or an unpacked ZIP
-    that lost it would, and returns its address."""
-    return lambda file: site_copy(lambda folder: (folder / file).unlink())
+def site_cut_short(site_copy):
+    """site_cut_short(script) serves a copy of the site whose viewer's page ends halfway through
+    its `script`th script of those after the page's text (0: the page's own, 1: the program's),
+    as a connection dropped on the way leaves it, and returns its address."""
+    def cut(script):
+        def change(folder):
+            page = (folder / "index.html").read_text()
+            start = page.index("<script>", page.index("</main>"))
+            for _ in range(script):
+                start = page.index("<script>", start + 1)
+            end = page.index("</script>", start)
+            (folder / "index.html").write_text(page[:(start + end) // 2])
+        return site_copy(change)
+    return cut
 
 
 @pytest.fixture(scope="session")

@@ -12,7 +12,7 @@ import brotli
 import pytest
 
 README = pathlib.Path(__file__).resolve().parent.parent / "README.md"
-VIEWER_PAGE = ["index.html", "page.js", "bspline_viewer.js", "favicon.svg"]
+VIEWER_PAGE = ["index.html", "favicon.svg"]
 
 
 def stated(pattern):

@@ -26,7 +26,7 @@ import pytest
 from bspline_oracle import POINTS, VERTICES
 from browser import (CANVAS_FRAME, Page, check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_a_missing_file_is_named, check_the_frames_at_levels_20_21_and_2,
+                     check_a_page_cut_short_says_so, check_the_frames_at_levels_20_21_and_2,
                      check_the_frames_drawn_without_webgl, check_the_keyboard_path,
                      check_the_messages_of_a_lost_context, contrast, differing_pixels,
                      pixels_astray, shown_controls, wait_until)
@@ -386,7 +386,8 @@ def test_a_failing_script_says_so_and_offers_a_reload(chromium, viewer_url):
     check_a_failing_script_says_so(chromium, viewer_url)
 
 
-# (the check, the text of page.js it plants its fault in, the fault, what the check says then)
+# (the check, the text of the page's script (page.js) it plants its fault in, the fault, what the
+# check says then)
 @pytest.mark.parametrize("check, original, planted, why", [
     pytest.param(check_an_aborted_load_offers_a_reload,
                  "stop(problems.stopped(event.message), true);",
@@ -406,27 +407,25 @@ def test_a_failing_script_says_so_and_offers_a_reload(chromium, viewer_url):
 ])
 def test_each_failure_check_fails_on_its_planted_fault(chromium, planted_site, check, original,
                                                        planted, why):
-    broken = planted_site("page.js", original, planted)
+    broken = planted_site("index.html", original, planted)
     with pytest.raises(AssertionError, match=why):
         check(chromium, broken)
 
 
+# Which of the scripts at the page's end the page is cut short in.
+CUT_IN = pytest.mark.parametrize("script", [0, 1], ids=["the page's script", "the program"])
+
+
 @pytest.mark.missing_file
-@pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
-def test_a_file_that_does_not_load_is_named_and_no_dead_control_is_shown(chromium, viewer_url,
-                                                                         missing):
-    chromium.execute_cdp_cmd("Network.enable", {})
-    chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/" + missing]})
-    try:
-        chromium.get_log("browser")
-        page = Page(chromium, viewer_url, draws=False)
-        check_a_missing_file_is_named(page, missing)
-        check_only_reload_is_offered(page)
-        time.sleep(0.5)  # for an error the program would throw once loaded
-        errors = [m for m in page.console() if "Failed to load resource" not in m]
-        assert errors == []
-    finally:
-        chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+@CUT_IN
+def test_a_page_cut_short_says_so_and_shows_no_dead_control(chromium, site_cut_short, script):
+    chromium.get_log("browser")
+    page = Page(chromium, site_cut_short(script), draws=False)
+    check_a_page_cut_short_says_so(page)
+    check_only_reload_is_offered(page)
+    time.sleep(0.5)  # for an error a half-run script would throw
+    # Chromium's own notice that the page ended before the end it waits for to paint.
+    assert [m for m in page.console() if "Did not find element expected" not in m] == []
 
 
 @pytest.mark.links
@@ -674,10 +673,10 @@ def test_in_firefox_a_lost_context_says_so_and_its_return_offers_a_reload(in_fir
 
 
 @pytest.mark.missing_file
-@pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
-def test_in_firefox_a_file_that_does_not_load_is_named(firefox, site_without, missing):
-    firefox.call("WebDriver:Navigate", {"url": site_without(missing)})
-    check_a_missing_file_is_named(firefox, missing)
+@CUT_IN
+def test_in_firefox_a_page_cut_short_says_so(firefox, site_cut_short, script):
+    firefox.call("WebDriver:Navigate", {"url": site_cut_short(script)})
+    check_a_page_cut_short_says_so(firefox)
 
 
 @pytest.mark.no_javascript

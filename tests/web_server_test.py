@@ -18,8 +18,7 @@ REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
 FILES = [
     ("", "index.html", "text/html; charset=utf-8", True),
     ("how-it-works.html", "how-it-works.html", "text/html; charset=utf-8", True),
-    ("page.js", "page.js", "text/javascript; charset=utf-8", True),
-    ("bspline_viewer.js", "bspline_viewer.js", "text/javascript; charset=utf-8", True),
+    ("lab.js", "lab.js", "text/javascript; charset=utf-8", True),
     ("docs_figures.css", "docs_figures.css", "text/css; charset=utf-8", True),
     ("favicon.svg", "favicon.svg", "image/svg+xml", True),
 ]
@@ -74,12 +73,12 @@ def test_each_file_has_its_type_and_is_compressed_only_for_who_accepts_it(
 
 @pytest.mark.parametrize("accept", ["br", "gzip", "identity"])
 def test_a_copy_as_new_as_the_file_is_not_sent_again(server, accept):
-    _, reply, _ = fetch(server + "page.js", {"Accept-Encoding": accept})
-    status, _, body = fetch(server + "page.js", {"Accept-Encoding": accept,
-                                                 "If-Modified-Since": reply["Last-Modified"]})
+    _, reply, _ = fetch(server + "lab.js", {"Accept-Encoding": accept})
+    status, _, body = fetch(server + "lab.js", {"Accept-Encoding": accept,
+                                                "If-Modified-Since": reply["Last-Modified"]})
     assert (status, body) == (304, b"")
-    status, _, _ = fetch(server + "page.js", {"Accept-Encoding": accept,
-                                              "If-Modified-Since": "Thu, 01 Jan 1970 00:00:00 GMT"})
+    status, _, _ = fetch(server + "lab.js", {"Accept-Encoding": accept,
+                                             "If-Modified-Since": "Thu, 01 Jan 1970 00:00:00 GMT"})
     assert status == 200
 
 

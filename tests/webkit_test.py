@@ -22,7 +22,7 @@ from bspline_oracle import VERTICES
 import pytest
 from browser import (check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
-                     check_a_missing_file_is_named, check_the_frames_at_levels_20_21_and_2,
+                     check_a_page_cut_short_says_so, check_the_frames_at_levels_20_21_and_2,
                      check_the_frames_drawn_without_webgl, check_the_keyboard_path,
                      check_the_messages_of_a_lost_context, wait_until)
 from selenium.webdriver.common.by import By
@@ -32,8 +32,7 @@ from webkit import WebKitPage
 FLOOR = f"Level 2: {VERTICES[2]} vertices, the fewest ('-' goes no lower)"
 # Every animation frame a third of a second late, in the order asked for, as on a loaded
 # machine: GLUT's first redisplay comes well after the status says the level.
-LATE_FRAMES = """'use strict';
-{
+LATE_FRAMES = """{
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => setTimeout(() => request(callback), 300);
 }
@@ -52,7 +51,8 @@ def test_draws_the_linux_frames_as_the_keys_change_the_level(page, matches_deskt
 
 @pytest.mark.frames
 def test_frames_drawn_late_are_awaited(webkit, planted_site, matches_desktop):
-    page = WebKitPage(webkit, planted_site("page.js", "'use strict';\n", LATE_FRAMES))
+    start = "// The page around the viewer"  # page.js's first line, in the page
+    page = WebKitPage(webkit, planted_site("index.html", start, LATE_FRAMES + start))
     matches_desktop(page.save_frame, 20)
     page.press("+")
     matches_desktop(page.save_frame, 21)
@@ -124,10 +124,9 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload(page):
 
 
 @pytest.mark.missing_file
-@pytest.mark.parametrize("missing", ["bspline_viewer.js", "page.js"])
-def test_a_file_that_does_not_load_is_named(webkit, site_without, missing):
-    check_a_missing_file_is_named(WebKitPage(webkit, site_without(missing), draws=False),
-                                  missing)
+@pytest.mark.parametrize("script", [0, 1], ids=["the page's script", "the program"])
+def test_a_page_cut_short_says_so(webkit, site_cut_short, script):
+    check_a_page_cut_short_says_so(WebKitPage(webkit, site_cut_short(script), draws=False))
 
 
 @pytest.mark.no_javascript

@@ -245,12 +245,12 @@ def check_the_messages_of_a_lost_context(page):
     assert shown_controls(page) == ["reload"], "only Reload, which may help"
 
 
-def check_a_missing_file_is_named(page, missing):
-    """A script of the page's, `missing`, did not load: the page names it, says what to do, and
-    shows Reload alone; for any engine's page."""
-    wait_until(lambda: f"{missing}, did not load" in problem_words(page),
-               f"the message naming {missing}")
-    assert "keep all its files together in one folder" in problem_words(page)
+def check_a_page_cut_short_says_so(page):
+    """The page arrived cut short, within one of its scripts: it says so, and shows Reload
+    alone; for any engine's page."""
+    wait_until(lambda: "did not arrive whole" in problem_words(page),
+               "the message that the page did not arrive whole")
+    assert "Reload the page" in problem_words(page)
     assert shown_controls(page) == ["reload"], "only Reload, which may help"
 
 
