@@ -3,6 +3,7 @@
 # that the machine's /etc/apt stays as it was, expectations that report what they saw, and
 # running one case by name. Source it, then end with `run_case "$@"`; a case is a function named
 # case_NAME. Exit status: 0 passed, 1 failed, 77 skipped (ctest's SKIP_RETURN_CODE).
+. "$(dirname "${BASH_SOURCE[0]}")/../../.ci/apt_audit.sh"
 
 # expect_status WANTED ACTUAL WHAT
 expect_status() {
@@ -76,25 +77,6 @@ skip() {
   exit 77
 }
 
-# machine_apt: each file under /etc/apt with its checksum, a line each.
-machine_apt() {
-  find /etc/apt \( -type f -o -type l \) -print0 | sort -z | xargs -0 sha256sum
-}
-
-# expect_apt_as BEFORE: /etc/apt is as BEFORE (a machine_apt) has it, but for new files that
-# a package brought (another installing packages meanwhile).
-expect_apt_as() {
-  local changed
-  changed=$(machine_apt | diff "$1" - | sed -n 's/^[<>] [0-9a-f]*  //p' | sort -u |
-    while IFS= read -r path; do
-      grep -q "  $path\$" "$1" || ! dpkg -S "$path" >/dev/null 2>&1 || continue
-      echo "$path"
-    done)
-  [ -z "$changed" ] && return 0
-  echo "FAIL: the case changed the machine's /etc/apt: $changed"
-  fail=1
-}
-
 # run_case NAME: runs case_NAME in a scratch folder of its own, removed afterwards, with HOME and
 # TMPDIR empty folders in it. Whatever the scripts do, the machine's /etc/apt and that home
 # must stay as they were, and the temporary folder end empty: they may write only into the
@@ -109,13 +91,18 @@ run_case() {
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   apt_before="$scratch/machine-apt"
-  machine_apt >"$apt_before"
+  apt_etc=/etc/apt etc_apt_fingerprint >"$apt_before"
   export HOME="$scratch/home" TMPDIR="$scratch/tmpdir"
   mkdir "$HOME" "$TMPDIR"
   "case_$name"
   PATH=$path # a case may have put its stand-ins first
-  expect_apt_as "$apt_before"
-  local folder
+  local changed folder
+  # The machine's own, whatever apt_etc a case exported for the scripts under test.
+  changed=$(apt_etc=/etc/apt etc_apt_changes "$apt_before")
+  [ -z "$changed" ] || {
+    echo "FAIL: the case changed the machine's /etc/apt: $changed"
+    fail=1
+  }
   for folder in "$HOME" "$TMPDIR"; do
     [ -z "$(ls -A "$folder")" ] && continue
     echo "FAIL: the case left files in $folder:"
