@@ -18,14 +18,6 @@ in_ci() {
   (set -euo pipefail && . "$repo/.ci/$1" && "${@:2}") </dev/null >"$out" 2>"$err"
 }
 
-# stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
-# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
-stand_in() {
-  mkdir -p "$scratch/bin"
-  printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
-  chmod +x "$scratch/bin/$1"
-}
-
 # shellcheck disable=SC2317 # run by name, by run_case
 case_private_source_apt() {
   local etc="$scratch/etc"

@@ -13,14 +13,6 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 curve_data="${2:?usage: $0 CASE CURVE_DATA CXX}"
 cxx="${3:?usage: $0 CASE CURVE_DATA CXX}"
 
-# stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines.
-# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
-stand_in() {
-  mkdir -p "$scratch/bin"
-  printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
-  chmod +x "$scratch/bin/$1"
-}
-
 # docs_tree: $scratch/tree, a copy of the docs check and the pages it reads, to plant faults in;
 # and $scratch/bin/viewer_facts, which prints what the viewer's code sets, as committed (the real
 # one opens a window).

@@ -8,14 +8,6 @@ set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 . "$(dirname "$0")/support/shell_test_harness.sh"
 
-# stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
-# shellcheck disable=SC2317 # called by the cases, which run_case runs by name
-stand_in() {
-  mkdir -p "$scratch/bin"
-  printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
-  chmod +x "$scratch/bin/$1"
-}
-
 # stand_ins UID SUDO: a folder of stand-in commands, put first on PATH. SUDO is none (no sudo
 # at all), refuses (sudo asks for a password it cannot get) or lets_in (no password needed).
 # dpkg-query finds installed only the packages named in $installed. The apt-get stand-in logs

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Harness for the tests written in shell: a scratch folder and an empty home per case, a check
-# that the machine's /etc/apt stays as it was, expectations that report what they saw, and
-# running one case by name. Source it, then end with `run_case "$@"`; a case is a function named
-# case_NAME. Exit status: 0 passed, 1 failed, 77 skipped (ctest's SKIP_RETURN_CODE).
+# that the machine's /etc/apt stays as it was, expectations that report what they saw, stand-in
+# commands, and running one case by name. Source it, then end with `run_case "$@"`; a case is a
+# function named case_NAME. Exit status: 0 passed, 1 failed, 77 skipped (ctest's
+# SKIP_RETURN_CODE).
 . "$(dirname "${BASH_SOURCE[0]}")/../../.ci/apt_audit.sh"
 
 # expect_status WANTED ACTUAL WHAT
@@ -70,6 +71,13 @@ wait_for() {
     }
     sleep 0.1
   done
+}
+
+# stand_in NAME LINE...: $scratch/bin/NAME, a shell script of those lines, to put on PATH.
+stand_in() {
+  mkdir -p "$scratch/bin"
+  printf '%s\n' '#!/bin/sh' "${@:2}" >"$scratch/bin/$1"
+  chmod +x "$scratch/bin/$1"
 }
 
 skip() {
