@@ -3,7 +3,7 @@ with section("parse"):
     # The project's own functions (tests/CMakeLists.txt), so their keywords lay out as such.
     additional_commands = {
         "test_program": {"pargs": 1, "kwargs": {"LIBRARIES": "+", "PROPERTIES": "+"}},
-        "support_library": {"pargs": "1+"},
+        "shell_tests": {"pargs": "1+"},
     }
 with section("format"):
     line_width = 100
