@@ -16,24 +16,16 @@ own_mount_namespace() {
 
 # make_debian_root SUITE ARCH ROOT [MMDEBSTRAP_OPTION...]: a minimal Debian (minbase) of the
 # release SUITE for ARCH in ROOT, with apt sources (deb822) from the mirrors this machine uses,
-# this machine's name servers, and /proc, /sys and /dev bound in for the programs run inside.
+# this machine's name servers (mmdebstrap copies them in), and /proc, /sys and /dev bound in for
+# the programs run inside.
 make_debian_root() {
   local suite="$1" arch="$2" root="$3" sources dir
   shift 3
-  sources=$(mktemp -d)
-  # mmdebstrap names a sources file it is given 0000NAME: that sorts before any name a script
-  # might choose, the order in which a conflicting entry breaks apt.
-  if ! debian_sources "$suite" >"$sources/$suite.sources"; then
-    rm -rf "$sources"
+  sources=$(debian_sources "$suite") || return 1
+  # From standard input ("-"), mmdebstrap writes the sources as 0000main.sources: that sorts
+  # before any name a script might choose, the order in which a conflicting entry breaks apt.
+  mmdebstrap --quiet --variant=minbase --arch="$arch" "$@" "$suite" "$root" - <<<"$sources" ||
     return 1
-  fi
-  mmdebstrap --quiet --variant=minbase --arch="$arch" "$@" "$suite" "$root" \
-    "$sources/$suite.sources" || {
-    rm -rf "$sources"
-    return 1
-  }
-  rm -rf "$sources"
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
   # The certificate authorities this machine adds to Debian's (a proxy's, say), for the
   # ca-certificates package to take in once something inside installs it, as npm needs.
   if [ -d /usr/local/share/ca-certificates ]; then
