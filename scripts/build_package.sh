@@ -22,6 +22,7 @@ version="${2:-}"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
   [ "$(id -u)" -eq 0 ] || {
     echo "$0: run it as root for --arch (it mounts and chroots)" >&2
@@ -73,11 +74,7 @@ if [ -n "$version" ] && [ "$version" != "$newest" ]; then
   } >"$work/changelog"
   mv "$work/changelog" "$src/debian/changelog"
 fi
-(cd "$src" && dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
-  {
-    cat "$work/build.log" >&2
-    exit 1
-  }
+(cd "$src" && quietly dpkg-buildpackage -us -uc -b) || exit 1
 package=$(cd "$work" && ls bspline-viewer_*.deb)
 mv "$work/$package" "$out/"
 echo "$out/$package"
