@@ -23,7 +23,8 @@
 #   arm64:    building and testing the arm64 package under emulation on another machine
 #             (build_package.sh --arch arm64, .ci/test_arm64.sh; mmdebstrap needs arch-test,
 #             only recommended, for a foreign architecture)
-#   release:  scripts/release.sh's own tools (besides the lists of what it builds)
+#   release:  scripts/release.sh's own tools (besides the lists of what it builds), and unzip,
+#             which tests/checks/check_release.sh reads its ZIPs with
 #   reproducible: building a release twice and comparing (.ci/test_release.sh)
 #   workflow: validating the forge's workflow against its schema (npm, where no nodejs
 #             of the machine's own brings it)
@@ -48,7 +49,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 unzip)
 figures_packages=(gnuplot-nox fonts-dejavu-core webp)
 fresh_packages=(mmdebstrap git xvfb xdotool)
 arm64_packages=(mmdebstrap arch-test qemu-user-static binfmt-support git)
-release_packages=(git zip unzip dpkg-dev)
+release_packages=(git strip-nondeterminism unzip dpkg-dev)
 reproducible_packages=(git reprotest faketime disorderfs fuse3 diffoscope-minimal)
 workflow_packages=(nodejs npm)
 

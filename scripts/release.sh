@@ -10,7 +10,8 @@
 # VERSION is project()'s where a tag vVERSION names the commit, and VERSION+gCOMMIT elsewhere.
 # The same commit gives the same bytes wherever it is checked out, whenever and by whom: the
 # time is the commit's (SOURCE_DATE_EPOCH), the umask, locale and time zone are fixed here, and
-# the ZIPs are packed again with their entries sorted, without extra fields.
+# Debian's strip-nondeterminism sorts the ZIPs' entries and sets their times, permissions and
+# owners.
 # Usage: scripts/release.sh [--only ARTEFACT,...] [FOLDER]   (by default every artefact, into
 #        build-release/, made anew; a FOLDER of yours must be empty; the arm64 package needs
 #        root)
@@ -62,19 +63,6 @@ git describe --exact-match --tags --match "v$version" >/dev/null 2>&1 ||
 configure=(-DBSPLINE_VERSION="$version")
 echo "== release $version of $(git rev-parse HEAD), into $out/"
 
-# repack ZIP: ZIP with its entries sorted by name, each with the commit's time and the same
-# permissions whatever the umask, and no extra fields (which hold times and owners).
-repack() {
-  local zip="$1" unpacked
-  unpacked=$(mktemp -d)
-  unzip -q "$zip" -d "$unpacked"
-  chmod -R u=rwX,go=rX "$unpacked"
-  find "$unpacked" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-  rm "$zip"
-  (cd "$unpacked" && find . -mindepth 1 -printf '%P\n' | sort | zip -q -X -9 -@ "$zip")
-  rm -rf "$unpacked"
-}
-
 if wants source; then
   echo "-- the sources"
   git archive --format=tar --prefix="bspline-viewer-$version/" HEAD |
@@ -94,7 +82,7 @@ if wants windows; then
   rm -f build-windows/bspline-viewer-*.zip
   cpack --preset windows-zip >/dev/null
   mv build-windows/bspline-viewer-*-win64.zip "$out/"
-  repack "$out/bspline-viewer-$version-win64.zip"
+  strip-nondeterminism -t zip -T "$SOURCE_DATE_EPOCH" "$out/bspline-viewer-$version-win64.zip"
 fi
 if wants web; then
   echo "-- the web page's site ZIP"
@@ -103,7 +91,7 @@ if wants web; then
   rm -f build-web/bspline-viewer-*.zip
   cpack --preset web-zip >/dev/null
   mv build-web/bspline-viewer-*-web.zip "$out/"
-  repack "$out/bspline-viewer-$version-web.zip"
+  strip-nondeterminism -t zip -T "$SOURCE_DATE_EPOCH" "$out/bspline-viewer-$version-web.zip"
 fi
 
 (cd "$out" && sha256sum -- * >SHA256SUMS)
