@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS, wait_until
+from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS
 
 PREFERENCES = {
     "webgl.force-enabled": True,
@@ -188,9 +188,6 @@ class Firefox:
         """The message the page shows when it cannot draw; "" when it shows none."""
         return self.execute("const p = document.getElementById('problem');"
                             "return p.hidden ? '' : p.textContent;")
-
-    def wait_for(self, condition, what, seconds=10):
-        wait_until(condition, what, seconds)
 
     def quit(self):
         """Quits Firefox with the session still open: once the session is deleted, Firefox ESR
