@@ -109,9 +109,8 @@ case "${1:-}" in
     shfmt -d "${scripts[@]}"
     ;;
   python)
-    mapfile -t python < <(find . \( -path './build*' -o -name node_modules -o -name .git \) \
-      -prune -o -name '*.py' -print | sort)
-    flake8 "${python[@]}"
+    # flake8 finds the Python files itself, leaving out what .flake8 excludes.
+    flake8
     ;;
   workflow)
     tests/checks/check_workflow.sh
