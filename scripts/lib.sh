@@ -14,18 +14,14 @@ as_root() {
   fi
 }
 
-# has_terminal: true when a terminal is attached, on which sudo could ask for a password.
-has_terminal() {
-  { : </dev/tty; } 2>/dev/null
-}
-
 # may_install: true when this shell may install packages: as root, or through a sudo that
-# needs no password, or that can ask for one on the terminal and is then let through.
+# needs no password, or that can ask for one on the terminal (one is attached: /dev/tty opens)
+# and is then let through.
 may_install() {
   [ "$(id -u)" -eq 0 ] && return 0
   command -v sudo >/dev/null || return 1
   sudo -n true 2>/dev/null && return 0
-  has_terminal && sudo -v
+  { : </dev/tty; } 2>/dev/null && sudo -v
 }
 
 # apt_get ARG...: apt-get ARG... as root. When another apt or dpkg holds apt's locks, as
