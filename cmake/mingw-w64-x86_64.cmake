@@ -6,7 +6,7 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # Searches look only among Windows libraries: MinGW's own, and those built for Windows into
-# CMAKE_PREFIX_PATH (freeglut and GoogleTest, by .ci/test_windows.sh).
+# CMAKE_PREFIX_PATH (freeglut and GoogleTest, by scripts/build_windows.sh).
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
