@@ -72,6 +72,10 @@ var Module = {
     }
     running = true;
     fitDrawingToCanvas();
+    // The keys are the canvas's from the start, as in the desktop window; its ring shows only
+    // once the keyboard brings the focus back to it (index.html). Here, not as the script is
+    // read: the focus needs the page laid out, which then waits for the program's start.
+    canvas.focus({focusVisible: false});
     if (Module.ctx) {
       // The slow first draw, done before the first paint (level_status.cpp).
       Module._drawUnseenFrame();
@@ -436,6 +440,3 @@ canvas.addEventListener('webglcontextrestored', function () {
 });
 
 statusLine.textContent = 'The viewer is starting.';
-// The keys are the canvas's from the start, as in the desktop window; its ring shows only once
-// the keyboard brings the focus back to it (index.html).
-canvas.focus({focusVisible: false});
