@@ -114,21 +114,19 @@ def planted_site(site_copy):
     return plant
 
 
-@pytest.fixture
-def site_cut_short(site_copy):
-    """site_cut_short(script) serves a copy of the site whose viewer's page ends halfway through
-    its `script`th script of those after the page's text (0: the page's own, 1: the program's),
-    as a connection dropped on the way leaves it, and returns its address."""
-    def cut(script):
-        def change(folder):
-            page = (folder / "index.html").read_text()
-            start = page.index("<script>", page.index("</main>"))
-            for _ in range(script):
-                start = page.index("<script>", start + 1)
-            end = page.index("</script>", start)
-            (folder / "index.html").write_text(page[:(start + end) // 2])
-        return site_copy(change)
-    return cut
+@pytest.fixture(params=[0, 1], ids=["in the page's script", "in the program"])
+def cut_short_url(request, site_copy):
+    """The address of a copy of the site whose viewer's page ends halfway through one of the
+    scripts after the page's text (the page's own, then the program's), as a connection dropped
+    on the way leaves it; a test that takes it runs once for each."""
+    def change(folder):
+        page = (folder / "index.html").read_text()
+        start = page.index("<script>", page.index("</main>"))
+        for _ in range(request.param):
+            start = page.index("<script>", start + 1)
+        end = page.index("</script>", start)
+        (folder / "index.html").write_text(page[:(start + end) // 2])
+    return site_copy(change)
 
 
 @pytest.fixture(scope="session")

@@ -412,15 +412,10 @@ def test_each_failure_check_fails_on_its_planted_fault(chromium, planted_site, c
         check(chromium, broken)
 
 
-# Which of the scripts at the page's end the page is cut short in.
-CUT_IN = pytest.mark.parametrize("script", [0, 1], ids=["the page's script", "the program"])
-
-
 @pytest.mark.missing_file
-@CUT_IN
-def test_a_page_cut_short_says_so_and_shows_no_dead_control(chromium, site_cut_short, script):
+def test_a_page_cut_short_says_so_and_shows_no_dead_control(chromium, cut_short_url):
     chromium.get_log("browser")
-    page = Page(chromium, site_cut_short(script), draws=False)
+    page = Page(chromium, cut_short_url, draws=False)
     check_a_page_cut_short_says_so(page)
     check_only_reload_is_offered(page)
     time.sleep(0.5)  # for an error a half-run script would throw
@@ -673,9 +668,8 @@ def test_in_firefox_a_lost_context_says_so_and_its_return_offers_a_reload(in_fir
 
 
 @pytest.mark.missing_file
-@CUT_IN
-def test_in_firefox_a_page_cut_short_says_so(firefox, site_cut_short, script):
-    firefox.call("WebDriver:Navigate", {"url": site_cut_short(script)})
+def test_in_firefox_a_page_cut_short_says_so(firefox, cut_short_url):
+    firefox.call("WebDriver:Navigate", {"url": cut_short_url})
     check_a_page_cut_short_says_so(firefox)
 
 

@@ -124,9 +124,8 @@ def test_a_lost_context_says_so_and_its_return_offers_a_reload(page):
 
 
 @pytest.mark.missing_file
-@pytest.mark.parametrize("script", [0, 1], ids=["the page's script", "the program"])
-def test_a_page_cut_short_says_so(webkit, site_cut_short, script):
-    check_a_page_cut_short_says_so(WebKitPage(webkit, site_cut_short(script), draws=False))
+def test_a_page_cut_short_says_so(webkit, cut_short_url):
+    check_a_page_cut_short_says_so(WebKitPage(webkit, cut_short_url, draws=False))
 
 
 @pytest.mark.no_javascript
