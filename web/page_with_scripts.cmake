@@ -7,8 +7,10 @@ string(REGEX MATCHALL "<script src=\"[^\"]*\"></script>" tags "${page}")
 foreach(tag IN LISTS tags)
   string(REGEX REPLACE "<script src=\"([^\"]*)\"></script>" "\\1" name "${tag}")
   file(READ ${SCRIPTS_DIR}/${name} script)
-  # Either would end the script early, or start an HTML comment that swallows the rest.
-  if(script MATCHES "</script|<!--")
+  # Either would end the script early, or start an HTML comment that swallows the rest; HTML
+  # reads tag names in any case.
+  string(TOLOWER "${script}" lower)
+  if(lower MATCHES "</script|<!--")
     message(FATAL_ERROR "${name} holds </script or <!--, which cannot stand inside the page")
   endif()
   string(REPLACE "${tag}" "<script>\n${script}</script>" page "${page}")
