@@ -2,7 +2,7 @@
 # Remakes every figure of docs/how-it-works.md and the README, from the real viewer and the
 # program's own numbers:
 #   level-2/5/20               the viewer's own frames, 640 x 480, reached with key presses
-#                              (docs/figures/screenshot.sh, under Xvfb);
+#                              (scripts/screenshot.sh, under Xvfb);
 #   labelled-level-2/5/20      those frames cropped and enlarged, with the control points
 #                              named where the viewer's projection puts them (docs/figures/frame_points), every
 #                              vertex marked and the direction shown (docs/figures/annotate.py);
@@ -48,12 +48,12 @@ mkdir -p "$png"
 
 # The frames, in one run of the viewer; then the refinement, in another: 20 down to 2 and back.
 # Then, on a display, where the camera puts the points at each level, and what the viewer sets.
-quietly docs/figures/screenshot.sh --steps "$work/frames" "${levels[@]}"
+quietly scripts/screenshot.sh --steps "$work/frames" "${levels[@]}"
 mapfile -t refinement < <(
   seq 19 -1 2
   seq 3 20
 )
-quietly docs/figures/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}"
+quietly scripts/screenshot.sh --steps "$work/refinement" 20 "${refinement[@]}"
 # shellcheck disable=SC2016 # a script for the bash on the display, given the folder
 quietly env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -e

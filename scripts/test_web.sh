@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The web page, proven in real browsers: builds it and packs the site's ZIP, captures the desktop
-# viewer's own frames at levels 20, 21 and 2 under Xvfb, then runs the browser tests with pytest
-# (tests/*_page_test.py, webkit_test.py, the docs page's playground and pictures, and the
-# server's tests; their fixtures, in tests/conftest.py, serve the page on 127.0.0.1): headless
+# The web page, proven in real browsers: builds it and packs the site's ZIP, then runs the
+# browser tests with pytest (tests/*_page_test.py, webkit_test.py, the docs page's playground
+# and pictures, and the server's tests; their fixtures, in tests/conftest.py, serve the page on
+# 127.0.0.1 and take the desktop viewer's frames to compare with): headless
 # Chromium, Firefox and WebKitGTK (Safari's engine) with real key events, and web.sh at a busy
 # port; then weighs the docs page. Prints the versions used, the sizes and the time of each
 # stage, pytest's summary line, and the docs page's weight. With CI set, compiler warnings are
@@ -37,16 +37,6 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp"
 export TMPDIR="$work/tmp"
 
-start=$SECONDS
-for level in 20 21 2; do
-  quietly ./docs/figures/screenshot.sh "$level" "$work/level-$level.png" ||
-    {
-      echo "FAIL: the desktop frame at level $level" >&2
-      exit 1
-    }
-done
-echo "-- desktop frames: $((SECONDS - start)) s"
-
 # axe-core, at the version tests/axe/package-lock.json pins, into our folder, with npm's cache
 # there too: nothing in the checkout or the home. The machine's own npm, or else Debian's.
 start=$SECONDS
@@ -61,7 +51,7 @@ echo "-- axe-core $(node -p "require('$axe/package.json').version"): $((SECONDS 
 
 # Firefox and WebKitGTK need an X display for WebGL; headless Chromium needs none. No cache
 # folder in the checkout; pytest's own temporary folders go into ours.
-BSPLINE_WEB_SITE="$site" BSPLINE_LINUX_FRAMES="$work" \
+BSPLINE_WEB_SITE="$site" \
   env -u DISPLAY ./scripts/with_display.sh /usr/bin/python3 -m pytest -p no:cacheprovider \
   --basetemp="$work/pytest" -rfE tests/web_page_test.py tests/docs_page_test.py \
   tests/docs_playground_test.py tests/docs_images_test.py tests/web_server_test.py \

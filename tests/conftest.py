@@ -1,12 +1,10 @@
 """Fixtures of the browser tests (pytest): the site, served on 127.0.0.1 by web/serve.py as a
-user's web.sh serves it; the desktop viewer's frames to compare with; and each test browser,
-started once per test file and quit after it. A fixture that fails to start fails every test
-that needs it.
+user's web.sh serves it; the desktop viewer's frames to compare with, taken once per run by
+scripts/screenshot.sh; and each test browser, started once per test file and quit after it. A
+fixture that fails to start fails every test that needs it.
 
 Set by scripts/test_web.sh:
-  BSPLINE_WEB_SITE     the built site (build-web/site)
-  BSPLINE_LINUX_FRAMES a folder with level-20.png, level-21.png and level-2.png from the desktop
-                       viewer under Xvfb"""
+  BSPLINE_WEB_SITE     the built site (build-web/site)"""
 import contextlib
 import json
 import os
@@ -193,17 +191,30 @@ def launch_firefox():
         yield launch
 
 
+@pytest.fixture(scope="session")
+def desktop_frames(tmp_path_factory):
+    """A folder with the desktop viewer's frames at the levels the tests compare, level-L.png,
+    taken under Xvfb as a user reaches them."""
+    frames = tmp_path_factory.mktemp("desktop-frames")
+    for level in (20, 21, 2):
+        taken = subprocess.run([str(REPOSITORY / "scripts/screenshot.sh"), str(level),
+                                str(frames / f"level-{level}.png")],
+                               capture_output=True, text=True, timeout=600)
+        if taken.returncode != 0:
+            pytest.fail(f"the desktop frame at level {level}:\n{taken.stdout}{taken.stderr}")
+    return frames
+
+
 @pytest.fixture
-def matches_desktop(tmp_path):
+def matches_desktop(tmp_path, desktop_frames):
     """matches_desktop(save, level, scale) saves the page's frame with save(path) and asserts that
     it is the desktop viewer's frame at `level`, pixel for pixel; at a whole `scale`, with each of
     the desktop's pixels a square of scale by scale (ImageMagick's -scale)."""
-    frames = pathlib.Path(os.environ["BSPLINE_LINUX_FRAMES"])
 
     def check(save, level, scale=1):
         web = tmp_path / f"web-{level}-at-{scale}.png"
         save(str(web))
-        desktop = frames / f"level-{level}.png"
+        desktop = desktop_frames / f"level-{level}.png"
         if scale != 1:
             scaled = tmp_path / f"desktop-{level}-at-{scale}.png"
             subprocess.run(["convert", str(desktop), "-scale", f"{100 * scale}%", str(scaled)],
@@ -215,13 +226,12 @@ def matches_desktop(tmp_path):
 
 
 @pytest.fixture
-def near_desktop(tmp_path):
+def near_desktop(tmp_path, desktop_frames):
     """near_desktop(save, level, scale) saves the page's frame with save(path) and asserts that it
     lies within a pixel of the desktop viewer's frame at `level`: each pixel of the curve's green
     or the polygon's purple has one of its colour at most a pixel away in the other frame, both
     ways round, and no other colour shows. At a whole `scale`, the frame is first taken back to
     the desktop's size, one pixel from each scale by scale square."""
-    frames = pathlib.Path(os.environ["BSPLINE_LINUX_FRAMES"])
 
     def check(save, level, scale=1):
         web = tmp_path / f"web-{level}-at-{scale}.png"
@@ -229,7 +239,7 @@ def near_desktop(tmp_path):
         if scale != 1:
             subprocess.run(["convert", str(web), "-sample", f"{100 / scale}%", str(web)],
                            check=True, timeout=60)
-        desktop = frames / f"level-{level}.png"
+        desktop = desktop_frames / f"level-{level}.png"
         astray = pixels_astray(str(web), str(desktop))
         assert astray == [], f"level {level} at scale {scale}: {len(astray)} pixels astray, " \
             f"first {astray[:5]}: {web} vs {desktop}"

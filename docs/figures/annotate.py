@@ -13,7 +13,7 @@ Usage: annotate.py FRAME POINTS OUTPUT LEVEL [--no-marks] [--key=KEY] [--text=PX
                    [--polygon=R,G,B]
        annotate.py --smallest-text [--text=PX] [--width=W] FRAME POINTS
                    (prints the smallest text's size in the picture made of FRAME, in px)
-  FRAME   the viewer's 640 x 480 frame (docs/figures/screenshot.sh)
+  FRAME   the viewer's 640 x 480 frame (scripts/screenshot.sh)
   POINTS  what frame_points LEVEL printed for it
   KEY     the key pressed to reach this frame, written beside the level
   R,G,B   the polygon's colour in the frame, 0 to 255 (viewer_facts' polygon line)

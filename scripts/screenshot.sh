@@ -3,22 +3,14 @@
 # machine gives the same pictures. The levels are reached as a user would, with real key
 # presses, in one run of the viewer from its start-up level of 20, one key at a time, each
 # awaited until its frame shows (BSPLINE_FRAME_WAIT seconds at most, 30 by default).
-# Usage: docs/figures/screenshot.sh [--scale N] [LEVEL [OUTPUT]]
-#          (defaults: 20 and docs/figures/level-LEVEL.png)
-#        docs/figures/screenshot.sh [--scale N] --steps DIR LEVEL...
+# Usage: scripts/screenshot.sh [LEVEL [OUTPUT]]   (defaults: 20 and docs/figures/level-LEVEL.png)
+#        scripts/screenshot.sh --steps DIR LEVEL...
 #          one picture at each LEVEL in turn, as DIR/step-001.png, step-002.png, ...
-#   --scale N: in a window N times the program's own width and height, resized as a user would,
-#          as the web page draws the frame on a screen of device scale N.
-# Run by scripts/figures.sh and scripts/test_web.sh.
+# Run by scripts/figures.sh, and by the browser tests for the frames they compare with.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-scale=1
-if [ "${1:-}" = --scale ]; then
-  scale="${2:?usage: $0 --scale N ...}"
-  shift 2
-fi
 if [ "${1:-}" = --steps ]; then
   dir="${2:?usage: $0 --steps DIR LEVEL...}"
   levels=("${@:3}")
@@ -39,8 +31,8 @@ build_preset release -- bspline_viewer >/dev/null
 
 # The title and the window's size as the program has them.
 title=$(sed -n 's/.*windowTitle = "\(.*\)";/\1/p' viewer/viewer_window.h)
-width=$(($(sed -n 's/.*windowWidth = \([0-9]*\);/\1/p' viewer/viewer_window.h) * scale))
-height=$(($(sed -n 's/.*windowHeight = \([0-9]*\);/\1/p' viewer/viewer_window.h) * scale))
+width=$(sed -n 's/.*windowWidth = \([0-9]*\);/\1/p' viewer/viewer_window.h)
+height=$(sed -n 's/.*windowHeight = \([0-9]*\);/\1/p' viewer/viewer_window.h)
 mkdir -p "$dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,8 +40,8 @@ limit="${BSPLINE_FRAME_WAIT:-30}"
 # shellcheck disable=SC2016 # a script for the bash on the display, given its arguments
 env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -euo pipefail
-  pattern=$1 title=$2 work=$3 limit=$4 scale=$5 width=$6 height=$7
-  shift 7
+  pattern=$1 title=$2 work=$3 limit=$4 width=$5 height=$6
+  shift 6
   # GLUT takes -geometry itself: it places the window fully on screen, as a window manager
   # would (the size stays the program'\''s own).
   ./build/viewer/bspline_viewer -geometry +0+0 &
@@ -69,9 +61,6 @@ env -u DISPLAY ./scripts/with_display.sh bash -c '
   done
   # With no window manager, keys reach only the window that has the focus.
   xdotool windowfocus --sync "$id"
-  # Scaled, the window is resized as a user would (a window already at its size is left alone:
-  # --sync would wait for a change that never comes).
-  [ "$scale" = 1 ] || xdotool windowsize --sync "$id" "$width" "$height"
   # The frames are compared as captured: the same pixels give the same PNG, byte for byte.
   frame=$work/frame.png last=$work/last.png
   capture() { import -window "$id" "$1"; }
@@ -106,7 +95,7 @@ env -u DISPLAY ./scripts/with_display.sh bash -c '
     # shellcheck disable=SC2059
     cp "$last" "$(printf "$pattern" "$step")"
   done
-' bash "$pattern" "$title" "$work" "$limit" "$scale" "$width" "$height" "${levels[@]}"
+' bash "$pattern" "$title" "$work" "$limit" "$width" "$height" "${levels[@]}"
 if [ "${1:-}" = --steps ]; then
   echo "wrote ${#levels[@]} pictures into $dir"
 else
