@@ -139,10 +139,7 @@ class Firefox:
     def press(self, key):
         """Types one key as a user would, and waits for the frame it asks for."""
         self.execute("window.drawCalls = []; return true;")
-        self.call("WebDriver:PerformActions", {"actions": [{"type": "key", "id": "keyboard",
-                  "actions": [{"type": "keyDown", "value": key},
-                              {"type": "keyUp", "value": key}]}]})
-        self.call("WebDriver:ReleaseActions")
+        self.type(key)
         return self.curve_vertices()
 
     def save_canvas(self, path):
