@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS
+from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS, wait_for_value
 
 PREFERENCES = {
     "webgl.force-enabled": True,
@@ -126,15 +126,11 @@ class Firefox:
 
     def curve_vertices(self):
         """Vertices in the last frame's curve, once a frame has been drawn since `press`."""
-        deadline = time.monotonic() + 10
-        while True:
-            strips = [count for mode, count in self.execute("return window.drawCalls;")
-                      if mode == GL_LINE_STRIP]
-            if len(strips) >= 2:
-                return strips[-1]
-            if time.monotonic() > deadline:
-                raise AssertionError("waited 10 s in vain for a frame with the curve")
-            time.sleep(0.05)
+        def strips():
+            found = [count for mode, count in self.execute("return window.drawCalls;")
+                     if mode == GL_LINE_STRIP]
+            return found if len(found) >= 2 else None
+        return wait_for_value("a frame with the curve", strips)[-1]
 
     def press(self, key):
         """Types one key as a user would, and waits for the frame it asks for."""
