@@ -3,6 +3,7 @@
 key events, since Debian packages no geckodriver. Its profile keeps it off the network: every
 connection but to 127.0.0.1 goes to a proxy that is not there."""
 import base64
+import contextlib
 import json
 import os
 import shutil
@@ -66,17 +67,12 @@ class Firefox:
         self.process = subprocess.Popen(
             ["firefox-esr", "--marionette", "--no-remote", "--profile", self.profile],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 60
-        while True:
-            try:
-                self.socket = socket.create_connection(("127.0.0.1", port))
-                self.socket.settimeout(60)
-                break
-            except OSError as error:
-                if time.monotonic() > deadline:
-                    raise AssertionError(f"Firefox's Marionette port {port} did not answer in"
-                                         f" 60 s: {error}") from error
-                time.sleep(0.2)
+
+        def connected():
+            with contextlib.suppress(OSError):  # refused until Marionette listens
+                return socket.create_connection(("127.0.0.1", port))
+        self.socket = wait_for_value(f"Firefox's Marionette on port {port}", connected, seconds=60)
+        self.socket.settimeout(60)
         self.buffer, self.message = b"", 0
         self.receive()  # Marionette's greeting
         self.call("WebDriver:NewSession", {"capabilities": {}})
