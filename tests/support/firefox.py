@@ -134,9 +134,13 @@ class Firefox:
         self.type(key)
         return self.curve_vertices()
 
+    def element(self, selector):
+        """The WebDriver id of the first element that CSS `selector` finds."""
+        found = self.call("WebDriver:FindElement", {"using": "css selector", "value": selector})
+        return found["value"][ELEMENT]
+
     def save_canvas(self, path):
-        canvas = self.call("WebDriver:FindElement", {"using": "css selector", "value": "#canvas"})
-        picture = self.call("WebDriver:TakeScreenshot", {"id": canvas["value"][ELEMENT]})
+        picture = self.call("WebDriver:TakeScreenshot", {"id": self.element("#canvas")})
         with open(path, "wb") as f:
             f.write(base64.b64decode(picture["value"]))
 
@@ -155,14 +159,11 @@ class Firefox:
 
     def text_of(self, selector):
         """The text shown of the first element that CSS `selector` finds."""
-        found = self.call("WebDriver:FindElement", {"using": "css selector", "value": selector})
-        return self.call("WebDriver:GetElementText", {"id": found["value"][ELEMENT]})["value"]
+        return self.call("WebDriver:GetElementText", {"id": self.element(selector)})["value"]
 
     def displayed(self, selector):
         """Whether the first element that CSS `selector` finds shows."""
-        found = self.call("WebDriver:FindElement", {"using": "css selector", "value": selector})
-        return self.call("WebDriver:IsElementDisplayed",
-                         {"id": found["value"][ELEMENT]})["value"]
+        return self.call("WebDriver:IsElementDisplayed", {"id": self.element(selector)})["value"]
 
     def focused(self):
         """The id of the element that has the focus, or its tag name when it has no id."""
