@@ -163,32 +163,26 @@ def started(start):
             browser.quit()
 
 
-@pytest.fixture(scope="module")
-def chromium():
-    """Headless Chromium at device scale 1, for the tests of one file."""
-    with started(start_chromium) as launch:
-        yield launch()
+def browser_fixtures(engine, start):
+    """An engine's two fixtures, `engine` and `launch_engine`, each starting browsers by start()."""
+    @pytest.fixture(scope="module", name=engine)
+    def shared():
+        """The engine's browser, for the tests of one file."""
+        with started(start) as launch:
+            yield launch()
+
+    @pytest.fixture(name="launch_" + engine)
+    def of_the_test():
+        """Starts browsers of the test's own (with start's extra flags, preferences or settings),
+        each quit after the test."""
+        with started(start) as launch:
+            yield launch
+    return shared, of_the_test
 
 
-@pytest.fixture
-def launch_chromium():
-    """Starts a Chromium of the test's own (start_chromium's options), quit after the test."""
-    with started(start_chromium) as launch:
-        yield launch
-
-
-@pytest.fixture(scope="module")
-def firefox():
-    """Firefox on the X display, for the tests of one file."""
-    with started(Firefox) as launch:
-        yield launch()
-
-
-@pytest.fixture
-def launch_firefox():
-    """Starts a Firefox of the test's own (with extra preferences), quit after the test."""
-    with started(Firefox) as launch:
-        yield launch
+chromium, launch_chromium = browser_fixtures("chromium", start_chromium)
+firefox, launch_firefox = browser_fixtures("firefox", Firefox)
+webkit, launch_webkit = browser_fixtures("webkit", start_webkit)
 
 
 @pytest.fixture(scope="session")
@@ -244,17 +238,3 @@ def near_desktop(tmp_path, desktop_frames):
         assert astray == [], f"level {level} at scale {scale}: {len(astray)} pixels astray, " \
             f"first {astray[:5]}: {web} vs {desktop}"
     return check
-
-
-@pytest.fixture(scope="module")
-def webkit():
-    """WebKitGTK's MiniBrowser on the X display, for the tests of one file."""
-    with started(start_webkit) as launch:
-        yield launch()
-
-
-@pytest.fixture
-def launch_webkit():
-    """Starts a MiniBrowser of the test's own (with extra settings), quit after the test."""
-    with started(start_webkit) as launch:
-        yield launch
