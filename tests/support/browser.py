@@ -84,7 +84,10 @@ class Page:
         driver.get(url)
         self.canvas = driver.find_element(By.ID, "canvas")
         if draws:
-            self.wait_for_frames(1, since=0)
+            self.wait_for_first_frame()
+
+    def wait_for_first_frame(self):
+        self.wait_for_frames(1, since=0)
 
     def draw_calls(self):
         return self.driver.execute_script("return window.drawCalls;")

@@ -49,16 +49,12 @@ class WebKitPage(Page):
     """The viewer's page in WebKit: Page's keys and checks, with draw calls counted from once
     the status says the first level, and frames cut from the window's screenshot."""
 
-    def __init__(self, driver, url, draws=True):
-        self.driver = driver
-        driver.get(url)
-        self.canvas = driver.find_element("id", "canvas")
-        if draws:
-            # The status is said as the program starts, before GLUT's first redisplay, which
-            # waits for an animation frame: the first frame shows only after it.
-            wait_until(lambda: self.status().startswith("Level"), "the first level's status")
-            self.script(RECORD_DRAW_CALLS)
-            wait_until_painted(self)
+    def wait_for_first_frame(self):
+        # The status is said as the program starts, before GLUT's first redisplay, which waits
+        # for an animation frame: the first frame shows only after it.
+        wait_until(lambda: self.status().startswith("Level"), "the first level's status")
+        self.script(RECORD_DRAW_CALLS)
+        wait_until_painted(self)
 
     def save_frame(self, path):
         box = self.script("const r = canvas.getBoundingClientRect();"
