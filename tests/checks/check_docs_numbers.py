@@ -18,6 +18,7 @@ sets the counts of points, segments and vertices those pages quote to the progra
 form each is written in; run by scripts/figures.sh, so that a point added needs no edit there."""
 import math
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -50,13 +51,9 @@ def joined(text):
     return re.sub(r"\s+", " ", text)
 
 
-def program_facts(curve_data, viewer_facts):
-    facts = {}
-    for tool in (curve_data, "facts"), (viewer_facts,):
-        for line in run(*tool).splitlines():
-            name, *values = line.split()
-            facts[name] = values
-    return facts
+def facts_of(*texts):
+    """The facts in `texts`, each line "NAME VALUE...", as {NAME: [VALUE, ...]}."""
+    return {row[0]: row[1:] for text in texts for row in map(str.split, text.splitlines()) if row}
 
 
 def by_level(values):
@@ -241,10 +238,8 @@ def rewrite(data):
     """Sets the pages' counts of points, segments and vertices to those of the program whose
     figures' data (facts.txt, viewer-facts.txt) is in `data`: run by scripts/figures.sh after a
     change to the table."""
-    facts = {}
-    for name in ("facts.txt", "viewer-facts.txt"):
-        with open(os.path.join(data, name), encoding="utf-8") as f:
-            facts.update({row[0]: row[1:] for row in map(str.split, f) if row})
+    facts = facts_of(*(pathlib.Path(data, name).read_text(encoding="utf-8")
+                       for name in ("facts.txt", "viewer-facts.txt")))
     quotes = quoted_numbers(facts, curve_counts(facts))
     for page in QUOTED_IN:
         text = read(page)
@@ -259,7 +254,8 @@ def rewrite(data):
 def main():
     if sys.argv[1:2] == ["--rewrite"]:
         return rewrite(sys.argv[2])
-    facts = program_facts(*sys.argv[1:3])
+    curve_data, viewer_facts = sys.argv[1:3]
+    facts = facts_of(run(curve_data, "facts"), run(viewer_facts))
     counts = curve_counts(facts)
     check_counts(facts, counts)
     texts = {page: read(page) for page in ("README.md", "CONTRIBUTING.md",
