@@ -17,13 +17,12 @@ VIEWER_FACTS opens a window, so an X display must be set. Run by ctest (the docs
 sets the counts of points, segments and vertices those pages quote to the program's, in the
 form each is written in; run by scripts/figures.sh, so that a point added needs no edit there."""
 import math
-import os
 import pathlib
 import re
 import subprocess
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ROOT = pathlib.Path(__file__).absolute().parents[2]
 WORDS = "zero one two three four five six seven eight nine ten eleven twelve".split()
 failed = False
 
@@ -38,8 +37,7 @@ def check(what, ok, detail=""):
 
 
 def read(path):
-    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-        return f.read()
+    return (ROOT / path).read_text(encoding="utf-8")
 
 
 def run(*command):
@@ -149,7 +147,7 @@ QUOTED_IN = {
 def manual_page_text():
     # Unhyphenated (HY=0): a word split at a line's end would hide its quote from the patterns.
     return run("groff", "-man", "-rHY=0", "-Tutf8", "-P-cbou",
-               os.path.join(ROOT, "packaging/bspline_viewer.1"))
+               ROOT / "packaging/bspline_viewer.1")
 
 
 def check_quoted_numbers(facts, counts, texts):
@@ -245,8 +243,7 @@ def rewrite(data):
         text = read(page)
         new = rewritten(text, quotes)
         if new != text:
-            with open(os.path.join(ROOT, page), "w", encoding="utf-8") as f:
-                f.write(new)
+            (ROOT / page).write_text(new, encoding="utf-8")
             print(f"rewrote the counts in {page}")
     return 0
 
