@@ -6,6 +6,7 @@ the <img>), so the weight is of what that screen loads; what is inside <noscript
 since a browser that runs scripts fetches none of it. Prints each response and the total.
 Usage: page_weight.py URL [SCREEN_WIDTH]   (default 1280 CSS px)
 Run by scripts/test_web.sh for the docs page, and by anyone weighing a page."""
+import gzip
 import html.parser
 import re
 import sys
@@ -58,10 +59,7 @@ def fetch(url):
 def weigh(url, width=1280):
     """[(address, bytes as sent)] for the page and everything it loads, each address once."""
     page = fetch(url)
-    text = page
-    if text[:2] == b"\x1f\x8b":
-        import gzip
-        text = gzip.decompress(text)
+    text = gzip.decompress(page) if page[:2] == b"\x1f\x8b" else page
     parser = References(width)
     parser.feed(text.decode("utf-8"))
     responses = [(url, len(page))]
