@@ -15,6 +15,7 @@ from selenium.webdriver.common.actions.interaction import POINTER_MOUSE, POINTER
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.command import Command
 
 # Counts every draw call WebGL receives, as (mode, vertex count), and every picture put on a 2D
 # canvas, as (CANVAS_FRAME, 0); Chromium runs it before the page's own scripts. A draw with every
@@ -56,6 +57,16 @@ for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]
 GL_POINTS = 0
 GL_LINE_STRIP = 3
 CANVAS_FRAME = -1  # a whole frame put on a 2D canvas
+
+
+def key_actions(*keys):
+    """WebDriver's actions that type `keys` as real key events, for any engine's driver. A key of
+    several characters is a chord: Keys.SHIFT + Keys.TAB holds Shift around Tab."""
+    actions = []
+    for key in keys:
+        actions += [{"type": "keyDown", "value": k} for k in key]
+        actions += [{"type": "keyUp", "value": k} for k in reversed(key)]
+    return [{"type": "key", "id": "keyboard", "actions": actions}]
 
 
 def start_chromium(scale=1, flags=(), prefs=None):
@@ -128,22 +139,13 @@ class Page:
         """Types each key as a user would, one frame after another."""
         for key in keys:
             drawn = len(self.frames())
-            ActionChains(self.driver).send_keys(key).perform()
+            self.type(key)
             self.wait_for_frames(1, since=drawn)
 
     def type(self, *keys):
-        """Types keys as a user would, waiting for no frame: keys that only move the focus.
-        A key of several characters is a chord: Keys.SHIFT + Keys.TAB holds Shift around Tab."""
-        if not keys:
-            return
-        chain = ActionChains(self.driver)
-        for key in keys:
-            for held in key[:-1]:
-                chain.key_down(held)
-            chain.send_keys(key[-1])
-            for held in reversed(key[:-1]):
-                chain.key_up(held)
-        chain.perform()
+        """Types keys as a user would, waiting for no frame: keys that only move the focus."""
+        if keys:
+            self.driver.execute(Command.W3C_ACTIONS, {"actions": key_actions(*keys)})
 
     def press_raw(self, key, code, key_code, shift=False):
         """Types `key` as a keyboard would send it from physical key `code`, with the legacy

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import time
 
-from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS, wait_for_value
+from browser import GL_LINE_STRIP, RECORD_DRAW_CALLS, key_actions, wait_for_value
 
 PREFERENCES = {
     "webgl.force-enabled": True,
@@ -146,16 +146,9 @@ class Firefox:
 
     def type(self, *keys):
         """Types keys as a user would, waiting for no frame: keys that only move the focus."""
-        if not keys:
-            return
-        actions = []
-        for key in keys:
-            pressed = list(key)  # Keys.SHIFT + Keys.TAB: Shift held around Tab
-            actions += [{"type": "keyDown", "value": k} for k in pressed]
-            actions += [{"type": "keyUp", "value": k} for k in reversed(pressed)]
-        self.call("WebDriver:PerformActions", {"actions": [{"type": "key", "id": "keyboard",
-                  "actions": actions}]})
-        self.call("WebDriver:ReleaseActions")
+        if keys:
+            self.call("WebDriver:PerformActions", {"actions": key_actions(*keys)})
+            self.call("WebDriver:ReleaseActions")
 
     def text_of(self, selector):
         """The text shown of the first element that CSS `selector` finds."""
