@@ -116,9 +116,7 @@ class Firefox:
     def execute(self, script):
         return self.call("WebDriver:ExecuteScript", {"script": script, "args": []})["value"]
 
-    def script(self, code):
-        """As Page.script, for the checks that take either engine's page."""
-        return self.execute(code)
+    script = execute  # Page's name for it, for the checks that take either engine's page
 
     def curve_vertices(self):
         """Vertices in the last frame's curve, once a frame has been drawn since `press`."""
