@@ -174,10 +174,8 @@ class Firefox:
         """Quits Firefox with the session still open: once the session is deleted, Firefox ESR
         answers Marionette:Quit with "invalid session id" and stays. A Firefox that has not
         quit within 5 s fails the run, after it is killed."""
-        try:
+        with contextlib.suppress(AssertionError, OSError):  # the wait below tells if it quit
             self.call("Marionette:Quit")
-        except (AssertionError, OSError):
-            pass
         try:
             self.process.wait(timeout=5)
         except subprocess.TimeoutExpired:
