@@ -2,24 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "control_points.h"
 
 BSpline viewerCurveAsBSpline() {
   BSpline spline{3, {}, {}};
   // The first and the last point three times each, the others once, in order.
-  for (int copy = 0; copy < 2; ++copy) {
-    spline.points.push_back(controlPoints.front());
-  }
-  for (const Point3& p : controlPoints) {
-    spline.points.push_back(p);
-  }
-  for (int copy = 0; copy < 2; ++copy) {
-    spline.points.push_back(controlPoints.back());
-  }
-  for (std::size_t i = 0; i < spline.points.size() + 4; ++i) {
-    spline.knots.push_back(static_cast<float>(i));
-  }
+  spline.points.assign(2, controlPoints.front());
+  spline.points.insert(spline.points.end(), controlPoints.begin(), controlPoints.end());
+  spline.points.insert(spline.points.end(), 2, controlPoints.back());
+  spline.knots.resize(spline.points.size() + 4);
+  std::iota(spline.knots.begin(), spline.knots.end(), 0.0f);
   return spline;
 }
 
