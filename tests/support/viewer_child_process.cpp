@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -16,9 +17,8 @@ namespace {
 // In TMPDIR when it is set, as the scripts' temporary folders are, so that a run that keeps
 // its temporary files apart finds them there.
 std::string makeTempFile(const char* tag) {
-  const char* tmpdir = std::getenv("TMPDIR");
-  const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-  std::string path = folder + "/bspline_viewer_" + tag + "_XXXXXX";
+  std::string path =
+      std::filesystem::temp_directory_path() / ("bspline_viewer_" + std::string(tag) + "_XXXXXX");
   const int fd = mkstemp(path.data());
   if (fd >= 0) {
     close(fd);
