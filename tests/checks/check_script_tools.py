@@ -78,9 +78,7 @@ def literal(word):
     text = []
     for part in word.get("Parts", []):
         kind = part.get("Type")
-        if kind == "Lit":
-            text.append(part.get("Value", ""))
-        elif kind == "SglQuoted":
+        if kind in ("Lit", "SglQuoted"):
             text.append(part.get("Value", ""))
         elif kind == "DblQuoted" and all(p.get("Type") == "Lit" for p in part.get("Parts", [])):
             text.append("".join(p.get("Value", "") for p in part.get("Parts", [])))
