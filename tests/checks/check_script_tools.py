@@ -236,12 +236,9 @@ def reached(reader, readers):
 
 def main():
     root = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
-    paths = scripts(root)
-    texts = {path: path.read_text() for path in paths}
-    readers = {}
-    for path in paths:
-        readers[path] = Reader(path.relative_to(root))
-        readers[path].run(texts[path])
+    readers = {path: Reader(path.relative_to(root)) for path in scripts(root)}
+    for path, reader in readers.items():
+        reader.run(path.read_text())
     defined = {name for reader in readers.values() for name in reader.functions}
     skip = shell_words() | defined
     calls = {path: {word: program for word in sorted(reached(reader, readers.values()) - skip)
