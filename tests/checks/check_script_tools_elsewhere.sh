@@ -33,10 +33,10 @@ for tool in awk python3; do
   printf '%s\n' '#!/bin/sh' 'exit 1' >"$root/usr/local/bin/$tool"
   chmod +x "$root/usr/local/bin/$tool"
 done
-# The checkout as it is, uncommitted changes too, but not its build trees.
+# The checkout as it is, uncommitted changes too, but not its build trees (.gitignore's).
 mkdir "$root/checkout"
-git ls-files -z --cached --others --exclude-standard | grep -zv '^build' |
-  xargs -0 tar -cf - | tar -xf - -C "$root/checkout"
+git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - |
+  tar -xf - -C "$root/checkout"
 echo "awk is $chosen; /usr/local/bin has its own awk and python3"
 chroot "$root" /usr/bin/python3 /checkout/tests/checks/check_script_tools.py /checkout
 echo "the check passed there"
