@@ -13,11 +13,8 @@ if(MSVC)
   target_compile_options(build_flags INTERFACE /W4 /permissive-)
 else()
   target_compile_options(build_flags INTERFACE -Wall -Wextra -Wpedantic)
-endif()
-
-# No build folder in what is built (a file name in an assertion, debug information, a source
-# map): the same sources give the same bytes wherever they are checked out.
-if(NOT MSVC)
+  # No build folder in what is built (a file name in an assertion, debug information, a source
+  # map): the same sources give the same bytes wherever they are checked out.
   target_compile_options(build_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                                                -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 endif()
