@@ -40,14 +40,13 @@ std::string viewerExecutable() {
   return overridden != nullptr && *overridden != '\0' ? overridden : BSPLINE_VIEWER_PATH;
 }
 
-ViewerProcess::ViewerProcess(const std::string& executable)
-    : outPath_(makeTempFile("out")), errPath_(makeTempFile("err")) {
+ViewerProcess::ViewerProcess() : outPath_(makeTempFile("out")), errPath_(makeTempFile("err")) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_TRUNC, 0);
-  std::string program = executable;
+  std::string program = viewerExecutable();
   char* argv[] = {program.data(), nullptr};
   if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
     pid_ = -1;

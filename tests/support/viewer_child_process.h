@@ -13,8 +13,8 @@ std::string viewerExecutable();
 
 class ViewerProcess {
  public:
-  // Starts `executable` with DISPLAY inherited; stdout and stderr go to files read back later.
-  explicit ViewerProcess(const std::string& executable = viewerExecutable());
+  // Starts viewerExecutable(), DISPLAY inherited; stdout and stderr go to files read back later.
+  ViewerProcess();
   ~ViewerProcess();  // kills the process if it is still running
   ViewerProcess(const ViewerProcess&) = delete;
   ViewerProcess& operator=(const ViewerProcess&) = delete;
