@@ -1,5 +1,6 @@
 #include "frame_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool isBlack(Rgb c) {
@@ -36,11 +37,7 @@ bool hasPixelNear(const FrameImage& image, float x, float y, int radius,
 }
 
 long countPixels(const FrameImage& image, const std::function<bool(Rgb)>& want) {
-  long n = 0;
-  for (const Rgb& c : image.pixels) {
-    n += want(c) ? 1 : 0;
-  }
-  return n;
+  return std::count_if(image.pixels.begin(), image.pixels.end(), want);
 }
 
 std::ostream& operator<<(std::ostream& out, const FrameImage& image) {
