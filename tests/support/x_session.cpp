@@ -17,6 +17,17 @@ constexpr unsigned long white = 0xffffff;
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
+
+// The colour of the window's top left pixel, or nothing once the window is gone.
+std::optional<unsigned long> cornerPixel(Display* display, Window window) {
+  XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return std::nullopt;
+  }
+  const unsigned long pixel = XGetPixel(image, 0, 0) & white;
+  XDestroyImage(image);
+  return pixel;
+}
 }  // namespace
 
 XSession::XSession() {
@@ -99,21 +110,6 @@ bool XSession::waitForRedraw(std::chrono::milliseconds timeout) {
   } while (Clock::now() < deadline);
   return false;
 }
-
-namespace {
-
-// The colour of the window's top left pixel, or nothing once the window is gone.
-std::optional<unsigned long> cornerPixel(Display* display, Window window) {
-  XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) {
-    return std::nullopt;
-  }
-  const unsigned long pixel = XGetPixel(image, 0, 0) & white;
-  XDestroyImage(image);
-  return pixel;
-}
-
-}  // namespace
 
 XSession::Corner XSession::cornerOf(Window window) {
   Corner corner{window, 0, 0};
