@@ -204,16 +204,16 @@ def choices(programs):
     return found
 
 
-def on_every_system(package):
-    # apt installs the lists themselves, so it is there wherever they are; Debian 12 gives it
-    # priority important, not required.
-    if package == "apt":
-        return True
+def on_every_system():
+    """The packages every Debian system has: essential, or of priority required; and apt, which
+    installs the lists themselves, so it is there wherever they are (Debian 12 gives it
+    priority important, not required). One dpkg-query for all, not one for each."""
     # Either field may be empty (a system made by mmdebstrap leaves out "Essential: no").
-    essential, _, priority = subprocess.run(
-        ["dpkg-query", "-W", "-f=${Essential}|${Priority}", package],
-        capture_output=True, text=True).stdout.partition("|")
-    return essential.strip() == "yes" or priority.strip() == "required"
+    listing = subprocess.run(["dpkg-query", "-W", "-f=${Package}|${Essential}|${Priority}\n"],
+                             capture_output=True, text=True, check=True).stdout
+    return {"apt"} | {package for package, essential, priority
+                      in (line.split("|") for line in listing.splitlines())
+                      if essential == "yes" or priority == "required"}
 
 
 def reached(reader, readers):
@@ -254,6 +254,7 @@ def main():
                                   if packages[choice]}) or [packages[program]]
                  for program in programs}
     lists = deps_lists(root)
+    everywhere = on_every_system()
     allowed = {}
     problems = []
     for path, found in calls.items():
@@ -266,7 +267,7 @@ def main():
             name = path.relative_to(root)
             if candidates == [None]:
                 problems.append(f"{name} calls {word} ({program}), which no Debian package holds")
-            elif not any(package in allowed[names] or on_every_system(package)
+            elif not any(package in allowed[names] or package in everywhere
                          for package in candidates):
                 problems.append(f"{name} calls {word}, from the package"
                                 f" {' or '.join(candidates)}, which the lists it installs"
