@@ -128,7 +128,7 @@ class Reader:
                 return  # only asks where the command is
             if os.path.basename(word) == "deps.sh" and index + 1 < len(words):
                 self.installs.add(words[index + 1])
-            if word in WRAPPERS or os.path.basename(word) in WRAPPERS:
+            if os.path.basename(word) in WRAPPERS:
                 index += 1
                 while index < len(words) and words[index] is not None and (
                         words[index].startswith("-") or re.match(r"^\w+=", words[index])):
