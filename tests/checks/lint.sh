@@ -4,7 +4,7 @@
 # Usage: lint.sh CHECK [ARGUMENT...], CHECK one of:
 #   format:   clang-format would change no C++ file
 #   cmake:    cmake-format would change no CMake file
-#   manual:   the manual page renders without a warning, and says what the program does
+#   manual:   the manual page renders without a warning, with its sections
 #   desktop:  the desktop entry is valid
 #   cppcheck: cppcheck finds no warning, style, performance or portability problem
 #   tidy BUILD_DIR [SOURCE...]: clang-tidy (.clang-tidy) is clean on SOURCE..., or on every
@@ -45,20 +45,13 @@ case "${1:-}" in
       printf '%s\n' "$warnings" >&2
       exit 1
     }
-    # What a reader sees: the sections, the window's size as the program has it, and the keys.
+    # What a reader sees: the sections. The window's size and the keys it describes are checked
+    # against the program's own by check_docs_numbers.py.
     text=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
-    width=$(sed -n 's/.*windowWidth = \([0-9]*\);/\1/p' viewer/viewer_window.h)
-    height=$(sed -n 's/.*windowHeight = \([0-9]*\);/\1/p' viewer/viewer_window.h)
     problems=()
     for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" ENVIRONMENT FILES \
       "SEE ALSO"; do
       grep -qx "$heading" <<<"$text" || problems+=("no section $heading")
-    done
-    sizes=$(grep -oE '[0-9]+ by [0-9]+' <<<"$text" | sort -u)
-    [ "$sizes" = "$width by $height" ] ||
-      problems+=("the window's size is $width by $height, the page says: ${sizes//$'\n'/, }")
-    for key in + -; do
-      grep -qE "^       \\$key  +One" <<<"$text" || problems+=("no key $key in KEYS")
     done
     # A key or an option is a minus sign (\-), not a hyphen; every .RS has its .RE, or the rest
     # of the section is indented.
