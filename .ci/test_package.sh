@@ -27,9 +27,8 @@ stage_of="package ($arch)"
 work=$(mktemp -d)
 trap 'remove_root "$work/testbed"; rm -rf "$work"' EXIT
 stage build
-build=()
-[ "$arch" = "$host" ] || build=(--arch "$arch")
-package=$(./scripts/build_package.sh "${build[@]}" "$work" | tail -n 1)
+# build_package.sh builds natively when ARCH is this machine's.
+package=$(./scripts/build_package.sh --arch "$arch" "$work" | tail -n 1)
 echo "$package"
 dpkg-deb --field "$package" Package Version Architecture Depends Recommends
 
