@@ -3,35 +3,29 @@
 # another release, and for a private apt of source packages. Source it; it only defines
 # functions. They read the machine's apt configuration in apt_etc, /etc/apt unless set.
 
-# apt_source_files: this machine's apt sources files, in the order apt reads them, a path a line
-# (those that exist).
-apt_source_files() {
-  local etc="${apt_etc:-/etc/apt}" file
+# apt_sources_grep GREP_OPTION...: grep GREP_OPTION... over this machine's apt sources files
+# that exist, in the order apt reads them, without their names; nothing where none matches.
+apt_sources_grep() {
+  local etc="${apt_etc:-/etc/apt}" files=() file
   for file in "$etc/sources.list" "$etc"/sources.list.d/*.sources "$etc"/sources.list.d/*.list; do
-    [ -f "$file" ] && echo "$file"
+    [ -f "$file" ] && files+=("$file")
   done
-  return 0
+  [ ${#files[@]} -eq 0 ] || grep -sh "$@" "${files[@]}" || true
 }
 
 # apt_mirror PATH: the first URI in this machine's apt sources that ends in /PATH (debian,
 # debian-security), without a trailing slash; nothing when there is none.
 apt_mirror() {
-  local files
-  mapfile -t files < <(apt_source_files)
-  [ ${#files[@]} -gt 0 ] || return 0
-  { grep -shoE "https?://[^ ]+/$1/?( |$)" "${files[@]}" || true; } | head -n 1 |
-    tr -d ' ' | sed 's:/$::'
+  apt_sources_grep -oE "https?://[^ ]+/$1/?( |$)" | head -n 1 | tr -d ' ' | sed 's:/$::'
 }
 
 # apt_keyring: the keyring that this machine's apt sources name for their first entry
 # (Signed-By), or Debian's archive keyring; nothing when neither is there, for apt's own
 # trusted keys.
 apt_keyring() {
-  local keyring="" files
-  mapfile -t files < <(apt_source_files)
-  [ ${#files[@]} -eq 0 ] ||
-    keyring=$({ grep -shoiE '^Signed-By: *[^ ]+|signed-by=[^] ]+' "${files[@]}" || true; } |
-      head -n 1 | sed -E 's/^[^:=]*[:=] *//')
+  local keyring
+  keyring=$(apt_sources_grep -oiE '^Signed-By: *[^ ]+|signed-by=[^] ]+' | head -n 1 |
+    sed -E 's/^[^:=]*[:=] *//')
   [ -z "$keyring" ] && keyring=/usr/share/keyrings/debian-archive-keyring.gpg
   [ -f "$keyring" ] && echo "$keyring"
   return 0
