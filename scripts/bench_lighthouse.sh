@@ -23,8 +23,7 @@ trap '[ -z "$server" ] || kill "$server"; rm -rf "$work"' EXIT
 mkdir -p "$work/tmp" "$work/lighthouse"
 export TMPDIR="$work/tmp"
 cp bench/lighthouse/package.json bench/lighthouse/package-lock.json "$work/lighthouse/"
-npm_config_cache="$work/npm" npm_config_update_notifier=false \
-  quietly npm ci --prefix "$work/lighthouse" --no-audit --no-fund
+quietly npm ci --prefix "$work/lighthouse" --cache "$work/npm" --no-update-notifier --no-audit --no-fund
 lighthouse=$work/lighthouse/node_modules/lighthouse
 echo "Lighthouse $(node -p "require('$lighthouse/package.json').version");" \
   "$(/usr/lib/chromium/chromium --version)"

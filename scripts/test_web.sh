@@ -43,8 +43,7 @@ start=$SECONDS
 command -v npm >/dev/null || ./scripts/deps.sh axe
 mkdir "$work/axe"
 cp tests/axe/package.json tests/axe/package-lock.json "$work/axe/"
-npm_config_cache="$work/npm" npm_config_update_notifier=false \
-  quietly npm ci --prefix "$work/axe" --no-audit --no-fund
+quietly npm ci --prefix "$work/axe" --cache "$work/npm" --no-update-notifier --no-audit --no-fund
 axe=$work/axe/node_modules/axe-core
 export BSPLINE_AXE="$axe/axe.min.js"
 echo "-- axe-core $(node -p "require('$axe/package.json').version"): $((SECONDS - start)) s"
