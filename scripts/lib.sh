@@ -69,16 +69,14 @@ install_packages() {
     2>/dev/null | awk '{ sum += $3 } END { printf "%.1f MB", sum / 1e6 }')
   echo "apt will add $added packages for them, downloading $download."
   if [ -t 1 ]; then
-    if ! apt_get install -y --no-install-recommends -o Dpkg::Progress-Fancy=1 "${missing[@]}"; then
-      rm -f "$log"
-      echo "Installing the packages failed." >&2
-      return 1
-    fi
-  elif ! apt_logged "$log" "$start" "$added" install -y -q --no-install-recommends \
-    "${missing[@]}"; then
+    : >"$log" # the update passed; this install shows its words on the terminal
+    apt_get install -y --no-install-recommends -o Dpkg::Progress-Fancy=1 "${missing[@]}"
+  else
+    apt_logged "$log" "$start" "$added" install -y -q --no-install-recommends "${missing[@]}"
+  fi || {
     install_failed "$log"
     return 1
-  fi
+  }
   rm -f "$log"
   echo "Installed them in $((SECONDS - start)) s."
 }
