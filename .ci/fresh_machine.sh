@@ -26,10 +26,6 @@ main() {
       exit 2
       ;;
   esac
-  [ "$(id -u)" -eq 0 ] || {
-    echo "$0: run it as root (it mounts and chroots)" >&2
-    exit 1
-  }
   own_mount_namespace "$PWD/.ci/fresh_machine.sh" "$@"
   [ -d ../shared ] || {
     echo "$0: ../shared is missing" >&2

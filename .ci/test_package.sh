@@ -14,10 +14,6 @@ cd "$(dirname "$0")/.."
 . .ci/stage_timer.sh
 . .ci/test_count.sh
 . scripts/debian_root.sh
-[ "$(id -u)" -eq 0 ] || {
-  echo "$0: run it as root (it mounts and chroots)" >&2
-  exit 1
-}
 own_mount_namespace "$PWD/.ci/test_package.sh" "$@"
 host=$(dpkg --print-architecture)
 arch="${1:-$host}"

@@ -24,10 +24,6 @@ out=$(cd "$out" && pwd)
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
-  [ "$(id -u)" -eq 0 ] || {
-    echo "$0: run it as root for --arch (it mounts and chroots)" >&2
-    exit 1
-  }
   . scripts/debian_root.sh
   own_mount_namespace "$PWD/scripts/build_package.sh" --arch "$arch" "$@"
   ./scripts/deps.sh arm64

@@ -8,8 +8,12 @@
 
 # own_mount_namespace SCRIPT ARG...: runs SCRIPT ARG... in a mount namespace of its own (mounts
 # made there are the namespace's alone) and exits with its status, unless this shell is already
-# SCRIPT in one.
+# SCRIPT in one. Only root may mount and chroot: anyone else is told so, and it exits.
 own_mount_namespace() {
+  [ "$(id -u)" -eq 0 ] || {
+    echo "$0: run it as root (it mounts and chroots)" >&2
+    exit 1
+  }
   [ -n "${BSPLINE_OWN_MOUNTS:-}" ] && return 0
   BSPLINE_OWN_MOUNTS=1 exec unshare --mount --propagation private -- bash "$@"
 }
