@@ -46,8 +46,7 @@ make_debian_root "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$arch" "$wo
   --dpkgopt=force-unsafe-io >/dev/null
 # man-db would index every manual page the tests' packages bring, slowly under emulation.
 echo "man-db man-db/auto-update boolean false" | chroot "$work/testbed" debconf-set-selections
-mkdir "$work/source"
-git archive HEAD | tar -x -C "$work/source"
+git archive --prefix=source/ HEAD | tar -x -C "$work"
 
 stage autopkgtest
 # Its log goes to a file, and only its verdicts and the tests' own output are shown; a failure

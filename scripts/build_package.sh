@@ -56,8 +56,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 src="$work/bspline-viewer"
-mkdir "$src"
-git archive HEAD | tar -x -C "$src"
+git archive --prefix=bspline-viewer/ HEAD | tar -x -C "$work"
 newest=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 if [ -n "$version" ] && [ "$version" != "$newest" ]; then
   when=$(date -u -R -d "@${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}")
