@@ -41,7 +41,6 @@ if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
       exit 1
     }
   git clone --quiet . "$root/work/bspline_viewer"
-  mkdir "$root/work/out"
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     ${SOURCE_DATE_EPOCH:+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} \
     chroot "$root" /work/bspline_viewer/scripts/build_package.sh /work/out ${version:+"$version"} \
