@@ -1,8 +1,7 @@
 # shellcheck shell=bash
 # Shell helpers of the user's commands in this folder: installing packages, root rights, the
-# build presets and the quiet runner. Source it, do not run it:
-#   . "$(dirname "$0")/lib.sh"
-# Sourcing it only defines functions.
+# build presets and the quiet runner. Source it (. "$(dirname "$0")/lib.sh"); it only defines
+# functions.
 
 # as_root COMMAND...: runs COMMAND as root: directly when we are root, else through sudo.
 # env carries DEBIAN_FRONTEND across sudo, which would drop it.
