@@ -50,8 +50,7 @@ tmp_leftovers() {
     for kept in "$@"; do
       [ "$entry" = "$kept" ] && continue 2
     done
-    if [ -d "$entry" ] && [ ! -L "$entry" ] && [ -k "$entry" ] &&
-      [ -n "$(find "$entry" -maxdepth 0 -perm -0777)" ]; then
+    if [ -n "$(find "$entry" -maxdepth 0 -type d -perm -1777)" ]; then
       find "$entry" -mindepth 1 -maxdepth 1
     else
       echo "$entry"
