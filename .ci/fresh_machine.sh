@@ -58,7 +58,6 @@ main() {
   ls "$root/etc/apt/sources.list.d"
   base_packages=$(chroot "$root" dpkg-query -W | wc -l)
   base_disk=$(du -sm --one-file-system "$root" | cut -f1)
-  mkdir -p "$root/work"
   git clone --quiet . "$root/work/main"
   cp -r ../shared "$root/work/shared"
   chmod -R a-w "$root/work/shared"
