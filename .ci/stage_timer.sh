@@ -8,6 +8,5 @@ stage() {
   now=$(date +%s)
   [ -n "${stage_name:-}" ] && echo "-- $stage_name: $((now - stage_start)) s"
   stage_name="$1" stage_start=$now
-  [ -n "$stage_name" ] && echo "== ${stage_of:?}: $stage_name"
-  return 0
+  [ -z "$stage_name" ] || echo "== ${stage_of:?}: $stage_name"
 }

@@ -35,9 +35,8 @@ wine_server=$(printf 'server-%x-%x' "$prefix_device" "$prefix_inode")
 remove_wine_server_folder() {
   local folder
   for folder in /tmp/wine-*; do
-    [ -d "$folder/$wine_server" ] && rm -rf "$folder"
+    [ ! -d "$folder/$wine_server" ] || rm -rf "$folder"
   done
-  return 0
 }
 trap remove_wine_server_folder EXIT
 # shellcheck disable=SC2016 # a script for the bash on the display

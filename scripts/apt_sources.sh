@@ -27,8 +27,7 @@ apt_keyring() {
   keyring=$(apt_sources_grep -oiE '^Signed-By: *[^ ]+|signed-by=[^] ]+' | head -n 1 |
     sed -E 's/^[^:=]*[:=] *//')
   [ -z "$keyring" ] && keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  [ -f "$keyring" ] && echo "$keyring"
-  return 0
+  [ ! -f "$keyring" ] || echo "$keyring"
 }
 
 # debian_sources SUITE: apt's sources (deb822) for Debian's release SUITE, from the mirrors
@@ -68,6 +67,5 @@ source_apt() {
     -o "Dir::Etc::SourceParts=$dir/sources.list.d" -o "Dir::State::Lists=$dir/lists"
     -o "Dir::Cache=$dir/cache")
   # As root, apt fetches as the user _apt, who may not write into a build tree.
-  [ "$(id -u)" -eq 0 ] && source_apt_options+=(-o APT::Sandbox::User=root)
-  return 0
+  [ "$(id -u)" -ne 0 ] || source_apt_options+=(-o APT::Sandbox::User=root)
 }
