@@ -129,14 +129,13 @@ quote() {
 # users: the README's commands as the two kinds of user run them. Sets status on a failure.
 users() {
   local user
-  chroot "$root" useradd --create-home --shell /bin/bash guest
-  chroot "$root" useradd --create-home --shell /bin/bash learner
-  echo 'learner ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/learner"
-  chmod 0440 "$root/etc/sudoers.d/learner"
   for user in guest learner; do
+    chroot "$root" useradd --create-home --shell /bin/bash "$user"
     git clone --quiet . "$root/home/$user/bspline_viewer"
     chroot "$root" chown -R "$user:$user" "/home/$user/bspline_viewer"
   done
+  echo 'learner ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/learner"
+  chmod 0440 "$root/etc/sudoers.d/learner"
 
   echo "== $suite: start.sh as a user whom sudo does not let in"
   local guest_status=0
