@@ -18,16 +18,13 @@ import shutil
 import numpy
 import pytest
 from scipy.interpolate import BSpline
-from selenium.webdriver.remote.command import Command
 
 import bspline_oracle as oracle
-from browser import wait_for_value
+from browser import RECORD_ERRORS, InChromium, in_browser, wait_for_value
 
 pytestmark = pytest.mark.lab
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ARROW_RIGHT, ARROW_UP, INSERT, DELETE = "\ue014", "\ue013", "\ue016", "\ue017"
-RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
-                 "window.addEventListener('error', e => window.pageErrors.push(e.message));")
 # The table's points, which the lab opens on: cubic, end points repeated, over the oracle's knots.
 N = len(oracle.POINTS)
 PROGRAM_KNOTS = oracle.KNOTS
@@ -46,35 +43,6 @@ return c && c.drawn ? {counts: document.getElementById('lab-counts').textContent
   preset: document.getElementById('lab-preset').value,
   points: [...document.querySelectorAll('.lab-handle')].map((h) => h.getAttribute('aria-label')),
   hash: location.hash, errors: window.pageErrors || []} : null;"""
-
-
-class Selenium:
-    """Chromium and WebKitGTK, both driven by selenium."""
-
-    def __init__(self, driver):
-        self.driver = driver
-
-    def navigate(self, url):
-        self.driver.get(url)
-
-    def run(self, script):
-        return self.driver.execute_script(script)
-
-    def actions(self, actions):
-        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
-        self.driver.execute(Command.W3C_CLEAR_ACTIONS)
-
-
-class Marionette(Selenium):
-    def navigate(self, url):
-        self.driver.call("WebDriver:Navigate", {"url": url})
-
-    def run(self, script):
-        return self.driver.execute(script)
-
-    def actions(self, actions):
-        self.driver.call("WebDriver:PerformActions", {"actions": actions})
-        self.driver.call("WebDriver:ReleaseActions")
 
 
 class Lab:
@@ -121,8 +89,7 @@ class Lab:
 
 @pytest.fixture(params=["chromium", "firefox", "webkit"])
 def browser(request):
-    started = request.getfixturevalue(request.param)
-    return Marionette(started) if request.param == "firefox" else Selenium(started)
+    return in_browser(request.param, request.getfixturevalue(request.param))
 
 
 @pytest.fixture
@@ -283,7 +250,7 @@ HOSTILE = {
 
 
 def test_hostile_addresses_are_refused_with_the_default_curve(chromium, docs_url):
-    lab = Lab(Selenium(chromium), docs_url)
+    lab = Lab(InChromium(chromium), docs_url)
     for name, hash in HOSTILE.items():
         lab.open(docs_url + hash)
         state = lab.state()
@@ -317,7 +284,7 @@ def test_a_point_of_the_table_outside_the_default_box_is_drawn_and_kept(launch_c
     opens the same lab again, not refused as a point outside the drawing."""
     driver = launch_chromium()
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAR_TABLE})
-    lab = Lab(Selenium(driver), docs_url)
+    lab = Lab(InChromium(driver), docs_url)
     state = lab.state()
     expected = [p[:2] for p in oracle.POINTS] + [FAR]
     assert numpy.allclose(control_points(state), expected, atol=0.005), state["points"]
@@ -345,7 +312,7 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-    lab = Lab(Selenium(driver), docs_url)
+    lab = Lab(InChromium(driver), docs_url)
     targets = lab.browser.run(
         "return [...document.querySelectorAll('#live-lab button, #live-lab select, "
         "#live-lab input')].filter((e) => !e.closest('[hidden]')).map((e) => {"
@@ -456,7 +423,7 @@ def test_the_lab_opens_on_the_shipped_curve_with_the_numbers_the_docs_quote(chro
     """The shipped four points' counts and knot vectors, written out as the primer quotes them
     (12 knots from -3 to 8; the textbook's 0 0 0 0 1 1 1 1; 101 vertices at L = 20): the
     oracle that the derived expectations above cannot be, should they share a slip with it."""
-    lab = Lab(Selenium(chromium), docs_url)
+    lab = Lab(InChromium(chromium), docs_url)
     state = lab.state()
     assert state["counts"] == ("4 points, 5 segments; the program itself (a cubic, end points "
                                "repeated) draws them at L = 20 as 101 vertices."), PINNED
@@ -485,7 +452,7 @@ def test_axe_finds_no_violation_in_the_lab(chromium, docs_url, axe_source, phone
         if phone:
             chromium.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
-        lab = Lab(Selenium(chromium), docs_url)
+        lab = Lab(InChromium(chromium), docs_url)
         lab.click("lab-all")
         lab.click("lab-cpp")
         lab.browser.run("const k = document.querySelectorAll('.lab-knot')[5];"
@@ -534,7 +501,7 @@ def test_the_checked_module_under_calls_no_control_makes(chromium, site, tmp_pat
     checked = tmp_path / "site"
     shutil.copytree(site, checked)
     shutil.copy(site.parent / "checked" / "docs_lab.js", checked / "docs_lab.js")
-    lab = Lab(Selenium(chromium), (checked / "how-it-works.html").as_uri())
+    lab = Lab(InChromium(chromium), (checked / "how-it-works.html").as_uri())
     count, check, finite = lab.browser.run(ABUSE)
     assert (count, finite) == (0, True)
     assert check != 0  # no points: refused, not drawn

@@ -16,8 +16,7 @@ import time
 import pytest
 
 import bspline_oracle as oracle
-from browser import wait_for_value
-from selenium.webdriver.remote.command import Command
+from browser import InChromium, in_browser, wait_for_value
 
 pytestmark = pytest.mark.live_figures
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
@@ -43,72 +42,11 @@ SHIFT, TAB = "\ue008", "\ue004"
 PINNED = ("(this test pins the shipped control points; after a change to the table in "
           "curve/control_points.h, pytest -m 'not shipped_curve' runs the tests that hold for "
           "any table)")
-# Collects what the page throws, for Firefox, whose Marionette has no console log.
-RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
-                 "window.addEventListener('error', e => window.pageErrors.push(e.message));")
-
-
-class InChromium:
-    """One way to drive either browser: run a script, perform W3C actions, read errors."""
-    name = "chromium"
-
-    def __init__(self, driver):
-        self.driver = driver
-
-    def open(self, url):
-        self.driver.get_log("browser")
-        self.driver.get(url)
-        self.run(RECORD_ERRORS + "return 1;")
-
-    def run(self, script):
-        return self.driver.execute_script(script)
-
-    def actions(self, actions):
-        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
-        self.driver.execute(Command.W3C_CLEAR_ACTIONS)
-
-    def errors(self):
-        return [m["message"] for m in self.driver.get_log("browser") if m["level"] == "SEVERE"]
-
-
-class InFirefox(InChromium):
-    name = "firefox"
-
-    def __init__(self, firefox):
-        self.firefox = firefox
-
-    def open(self, url):
-        self.firefox.call("WebDriver:Navigate", {"url": url})
-        self.run(RECORD_ERRORS + "return 1;")
-
-    def run(self, script):
-        return self.firefox.execute(script)
-
-    def actions(self, actions):
-        self.firefox.call("WebDriver:PerformActions", {"actions": actions})
-        self.firefox.call("WebDriver:ReleaseActions")
-
-    def errors(self):
-        return self.run("return window.pageErrors;")
-
-
-class InWebKit(InChromium):
-    """WebKitGTK through its WebDriver, which keeps no console log."""
-    name = "webkit"
-
-    def open(self, url):
-        self.driver.get(url)
-        self.run(RECORD_ERRORS + "return 1;")
-
-    def errors(self):
-        return self.run("return window.pageErrors;")
 
 
 @pytest.fixture(params=["chromium", "firefox"])
 def browser(request):
-    started = request.getfixturevalue(request.param)
-    return {"chromium": InChromium, "firefox": InFirefox, "webkit": InWebKit}[request.param](
-        started)
+    return in_browser(request.param, request.getfixturevalue(request.param))
 
 
 @pytest.fixture

@@ -69,6 +69,75 @@ def key_actions(*keys):
     return [{"type": "key", "id": "keyboard", "actions": actions}]
 
 
+# Collects what the page throws, for Firefox and WebKitGTK, whose drivers here keep no console log.
+RECORD_ERRORS = ("window.pageErrors = window.pageErrors || [];"
+                 "window.addEventListener('error', e => window.pageErrors.push(e.message));")
+
+
+class InBrowser:
+    """Any engine's browser by the few calls the docs page's tests make of each: a page opened,
+    a script run, WebDriver's actions performed, what the page threw. This class drives one
+    through selenium; each engine has its own below, named for its fixture by `name`."""
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def navigate(self, url):
+        self.driver.get(url)
+
+    def open(self, url):
+        """Loads `url`, and collects what its page throws from then on (errors())."""
+        self.navigate(url)
+        self.run(RECORD_ERRORS + "return 1;")
+
+    def run(self, script):
+        return self.driver.execute_script(script)
+
+    def actions(self, actions):
+        """Performs WebDriver's `actions`, then releases every key and button they hold."""
+        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
+        self.driver.execute(Command.W3C_CLEAR_ACTIONS)
+
+    def errors(self):
+        return self.run("return window.pageErrors;")
+
+
+class InChromium(InBrowser):
+    """Chromium, whose errors are read from its console log."""
+    name = "chromium"
+
+    def open(self, url):
+        self.driver.get_log("browser")  # what earlier tests left
+        super().open(url)
+
+    def errors(self):
+        return [m["message"] for m in self.driver.get_log("browser") if m["level"] == "SEVERE"]
+
+
+class InWebKit(InBrowser):
+    """WebKitGTK through its WebDriver, which keeps no console log."""
+    name = "webkit"
+
+
+class InFirefox(InBrowser):
+    """Firefox through firefox.py's own Marionette client."""
+    name = "firefox"
+
+    def navigate(self, url):
+        self.driver.call("WebDriver:Navigate", {"url": url})
+
+    def run(self, script):
+        return self.driver.execute(script)
+
+    def actions(self, actions):
+        self.driver.perform(actions)
+
+
+def in_browser(engine, driver):
+    """The browser `driver`, started by the fixture named `engine`, by InBrowser's calls."""
+    return {"chromium": InChromium, "firefox": InFirefox, "webkit": InWebKit}[engine](driver)
+
+
 def start_chromium(scale=1, flags=(), prefs=None):
     """Headless Chromium at device scale `scale`, with extra command-line `flags` and profile
     `prefs` (JavaScript turned off, say)."""

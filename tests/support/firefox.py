@@ -142,11 +142,15 @@ class Firefox:
         with open(path, "wb") as f:
             f.write(base64.b64decode(picture["value"]))
 
+    def perform(self, actions):
+        """Performs WebDriver's `actions`, then releases every key and button they hold."""
+        self.call("WebDriver:PerformActions", {"actions": actions})
+        self.call("WebDriver:ReleaseActions")
+
     def type(self, *keys):
         """Types keys as a user would, waiting for no frame: keys that only move the focus."""
         if keys:
-            self.call("WebDriver:PerformActions", {"actions": key_actions(*keys)})
-            self.call("WebDriver:ReleaseActions")
+            self.perform(key_actions(*keys))
 
     def text_of(self, selector):
         """The text shown of the first element that CSS `selector` finds."""
