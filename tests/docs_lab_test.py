@@ -20,7 +20,7 @@ import pytest
 from scipy.interpolate import BSpline
 
 import bspline_oracle as oracle
-from browser import RECORD_ERRORS, InChromium, in_browser, wait_for_value
+from browser import RECORD_ERRORS, InChromium, in_browser, key_actions, wait_for_value
 
 pytestmark = pytest.mark.lab
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -67,10 +67,7 @@ class Lab:
     def keys(self, element_id, *keys):
         """Focuses the element, then types the keys as real key events."""
         self.browser.run(f"document.getElementById('{element_id}').focus(); return 1;")
-        actions = []
-        for key in keys:
-            actions += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
-        self.browser.actions([{"type": "key", "id": "keyboard", "actions": actions}])
+        self.browser.actions(key_actions(*keys))
 
     def centre(self, selector):
         return self.browser.run(
@@ -358,8 +355,7 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
     assert state["said"].startswith("Added P2 at (")
     assert "between P1 and the old P2" in state["said"]
     assert state["counts"].startswith(counted(N + 1, 3))
-    lab.browser.actions([{"type": "key", "id": "keyboard", "actions": [
-        {"type": "keyDown", "value": DELETE}, {"type": "keyUp", "value": DELETE}]}])
+    lab.browser.actions(key_actions(DELETE))
     assert lab.state()["counts"].startswith(f"{N} points, {oracle.SEGMENTS} segments;")
     assert json.dumps(lab.state()["errors"]) == "[]"
 

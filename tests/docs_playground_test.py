@@ -16,7 +16,7 @@ import time
 import pytest
 
 import bspline_oracle as oracle
-from browser import InChromium, in_browser, wait_for_value
+from browser import InChromium, in_browser, key_actions, wait_for_value
 
 pytestmark = pytest.mark.live_figures
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
@@ -68,15 +68,6 @@ def vertices(flat):
 def points_of(drawing):
     flat = drawing["points"]
     return [tuple(flat[3 * k:3 * k + 3]) for k in range(len(flat) // 3)]
-
-
-def key_actions(*keys):
-    actions = []
-    for key in keys:
-        held = list(key)
-        actions += [{"type": "keyDown", "value": k} for k in held]
-        actions += [{"type": "keyUp", "value": k} for k in reversed(held)]
-    return [{"type": "key", "id": "keyboard", "actions": actions}]
 
 
 def drag_actions(kind, start, end, steps=8):
