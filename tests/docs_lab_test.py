@@ -20,7 +20,8 @@ import pytest
 from scipy.interpolate import BSpline
 
 import bspline_oracle as oracle
-from browser import RECORD_ERRORS, InChromium, in_browser, key_actions, wait_for_value
+from browser import (RECORD_ERRORS, InChromium, drag_actions, in_browser, key_actions,
+                     pointer_actions, wait_for_value)
 
 pytestmark = pytest.mark.lab
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -76,12 +77,7 @@ class Lab:
             "return [r.left + r.width / 2, r.top + r.height / 2];")
 
     def click(self, element_id, kind="mouse"):
-        x, y = self.centre("#" + element_id)
-        self.browser.actions([{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
-                               "actions": [{"type": "pointerMove", "duration": 0,
-                                            "x": int(x), "y": int(y)},
-                                           {"type": "pointerDown", "button": 0},
-                                           {"type": "pointerUp", "button": 0}]}])
+        self.browser.actions(pointer_actions(kind, self.centre("#" + element_id)))
 
 
 @pytest.fixture(params=["chromium", "firefox", "webkit"])
@@ -337,13 +333,7 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
     k = min(range(N), key=lambda i: oracle.POINTS[i][0])
     start = lab.centre(f".lab-handle:nth-child({k + 1})")
     before = lab.state()
-    lab.browser.actions([{"type": "pointer", "id": "finger", "parameters": {"pointerType":
-                          "touch"}, "actions": [
-        {"type": "pointerMove", "duration": 0, "x": int(start[0]), "y": int(start[1])},
-        {"type": "pointerDown", "button": 0},
-        *[{"type": "pointerMove", "duration": 0, "x": int(start[0] + 4 * i), "y": int(start[1])}
-          for i in range(1, 9)],
-        {"type": "pointerUp", "button": 0}]}])
+    lab.browser.actions(drag_actions("touch", start, (start[0] + 32, start[1])))
     after = lab.state()
     assert control_points(after)[k][0] > control_points(before)[k][0]
     assert after["drawn"]["curve"] != before["drawn"]["curve"]
@@ -401,13 +391,7 @@ def test_knot_presets_and_knots_that_meet(lab):
     assert state["drawn"]["curve"] != before["drawn"]["curve"]
     # The same knot dragged by the mouse to the right, past 3: the curve follows SciPy still.
     x, y = lab.centre("#knot-7")
-    lab.browser.actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType":
-                          "mouse"}, "actions": [
-        {"type": "pointerMove", "duration": 0, "x": int(x), "y": int(y)},
-        {"type": "pointerDown", "button": 0},
-        *[{"type": "pointerMove", "duration": 0, "x": int(x + 10 * i), "y": int(y)}
-          for i in range(1, 9)],
-        {"type": "pointerUp", "button": 0}]}])
+    lab.browser.actions(drag_actions("mouse", (x, y), (x + 80, y)))
     state = lab.state()
     assert 2 < state["knots"][6] <= 4, state["knots"]
     assert state["said"].startswith(f"Knot 7 of {len(PROGRAM_KNOTS)} at ")

@@ -16,7 +16,7 @@ import time
 import pytest
 
 import bspline_oracle as oracle
-from browser import InChromium, in_browser, key_actions, wait_for_value
+from browser import InChromium, drag_actions, in_browser, key_actions, wait_for_value
 
 pytestmark = pytest.mark.live_figures
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
@@ -68,18 +68,6 @@ def vertices(flat):
 def points_of(drawing):
     flat = drawing["points"]
     return [tuple(flat[3 * k:3 * k + 3]) for k in range(len(flat) // 3)]
-
-
-def drag_actions(kind, start, end, steps=8):
-    moves = [{"type": "pointerMove", "duration": 0, "x": int(start[0]), "y": int(start[1])},
-             {"type": "pointerDown", "button": 0}]
-    for i in range(1, steps + 1):
-        moves.append({"type": "pointerMove", "duration": 0,
-                      "x": int(start[0] + (end[0] - start[0]) * i / steps),
-                      "y": int(start[1] + (end[1] - start[1]) * i / steps)})
-    moves.append({"type": "pointerUp", "button": 0})
-    return [{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
-             "actions": moves}]
 
 
 def handle_centre(browser, k):

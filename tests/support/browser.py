@@ -138,6 +138,24 @@ def in_browser(engine, driver):
     return {"chromium": InChromium, "firefox": InFirefox, "webkit": InWebKit}[engine](driver)
 
 
+def pointer_actions(kind, *places):
+    """WebDriver's actions that put a pointer of `kind` ("mouse" or "touch") down at the first of
+    `places` (CSS px in the viewport), move it through the others in turn and lift it: given one
+    place, a click."""
+    def move(place):
+        return {"type": "pointerMove", "duration": 0, "x": int(place[0]), "y": int(place[1])}
+    return [{"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
+             "actions": [move(places[0]), {"type": "pointerDown", "button": 0},
+                         *map(move, places[1:]), {"type": "pointerUp", "button": 0}]}]
+
+
+def drag_actions(kind, start, end, steps=8):
+    """A drag by a pointer of `kind` from `start` to `end`, in `steps` equal moves."""
+    return pointer_actions(kind, start, *[
+        [start[axis] + (end[axis] - start[axis]) * i / steps for axis in (0, 1)]
+        for i in range(1, steps + 1)])
+
+
 def start_chromium(scale=1, flags=(), prefs=None):
     """Headless Chromium at device scale `scale`, with extra command-line `flags` and profile
     `prefs` (JavaScript turned off, say)."""
