@@ -70,14 +70,8 @@ class Lab:
         self.browser.run(f"document.getElementById('{element_id}').focus(); return 1;")
         self.browser.actions(key_actions(*keys))
 
-    def centre(self, selector):
-        return self.browser.run(
-            f"const e = document.querySelector('{selector}'); e.scrollIntoView({{block: "
-            "'center'}); const r = e.getBoundingClientRect();"
-            "return [r.left + r.width / 2, r.top + r.height / 2];")
-
     def click(self, element_id, kind="mouse"):
-        self.browser.actions(pointer_actions(kind, self.centre("#" + element_id)))
+        self.browser.actions(pointer_actions(kind, self.browser.centre("#" + element_id)))
 
 
 @pytest.fixture(params=["chromium", "firefox", "webkit"])
@@ -331,7 +325,7 @@ def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, 
     # A finger drags the leftmost point (the shipped table's P3) to the right: the curve
     # follows, and the address with it.
     k = min(range(N), key=lambda i: oracle.POINTS[i][0])
-    start = lab.centre(f".lab-handle:nth-child({k + 1})")
+    start = lab.browser.centre(f".lab-handle:nth-child({k + 1})")
     before = lab.state()
     lab.browser.actions(drag_actions("touch", start, (start[0] + 32, start[1])))
     after = lab.state()
@@ -390,7 +384,7 @@ def test_knot_presets_and_knots_that_meet(lab):
     check_against_scipy(state, 3, knots, oracle.SEQUENCE)
     assert state["drawn"]["curve"] != before["drawn"]["curve"]
     # The same knot dragged by the mouse to the right, past 3: the curve follows SciPy still.
-    x, y = lab.centre("#knot-7")
+    x, y = lab.browser.centre("#knot-7")
     lab.browser.actions(drag_actions("mouse", (x, y), (x + 80, y)))
     state = lab.state()
     assert 2 < state["knots"][6] <= 4, state["knots"]

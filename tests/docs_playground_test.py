@@ -70,13 +70,6 @@ def points_of(drawing):
     return [tuple(flat[3 * k:3 * k + 3]) for k in range(len(flat) // 3)]
 
 
-def handle_centre(browser, k):
-    return browser.run(
-        f"const h = document.getElementById('point-handle-{k}');"
-        "h.scrollIntoView({block: 'center'}); const r = h.getBoundingClientRect();"
-        "return [r.left + r.width / 2, r.top + r.height / 2];")
-
-
 def focus_point(browser, k):
     """Focuses P`k`'s handle as a keyboard user does: Tab from the element before it."""
     neighbour, tab = (k - 1, TAB) if k > 0 else (1, SHIFT + TAB)
@@ -154,7 +147,7 @@ def test_numbers_shown_as_a_reader_reads_them(page):
 @pytest.mark.parametrize("kind", ["mouse", pytest.param("touch", marks=pytest.mark.touch)])
 def test_a_point_dragged_by_mouse_and_by_finger_then_put_back(page, kind):
     original = points_of(drawn(page))
-    start = handle_centre(page, 0)
+    start = page.centre("#point-handle-0")
     page.actions(drag_actions(kind, start, (start[0] - 60, start[1] + 40)))
     moved = points_of(drawn(page))
     # 60 CSS px left and 40 down, in world units at the figure's scale.
@@ -287,7 +280,7 @@ def check_point_stops_at_the_edge(page, kind):
         page.actions(key_actions(*[SHIFT + ARROW["right"]] * 2, SHIFT + ARROW["up"]))
         k, corner = 0, (VIEW["right"], VIEW["top"])
     else:
-        start = handle_centre(page, 3)
+        start = page.centre("#point-handle-3")
         left, top = page.run("const r = document.getElementById('point-canvas')"
                              ".getBoundingClientRect(); return [r.left, r.top];")
         assert left > 40 and top > 30, "room beside the figure to drag into"

@@ -98,6 +98,14 @@ class InBrowser:
         self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
         self.driver.execute(Command.W3C_CLEAR_ACTIONS)
 
+    def centre(self, selector):
+        """Where a pointer aims at the first element CSS `selector` finds, scrolled to the middle
+        of the view: its centre, in CSS px in the viewport."""
+        return self.run(
+            f"const e = document.querySelector('{selector}'); e.scrollIntoView({{block: "
+            "'center'}); const r = e.getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];")
+
     def errors(self):
         return self.run("return window.pageErrors;")
 
