@@ -29,10 +29,6 @@ ARROW_RIGHT, ARROW_UP, INSERT, DELETE = "\ue014", "\ue013", "\ue016", "\ue017"
 # The table's points, which the lab opens on: cubic, end points repeated, over the oracle's knots.
 N = len(oracle.POINTS)
 PROGRAM_KNOTS = oracle.KNOTS
-# Said when the test that pins the shipped curve fails.
-PINNED = ("(this test pins the shipped control points; after a change to the table in "
-          "curve/control_points.h, pytest -m 'not shipped_curve' runs the tests that hold for "
-          "any table)")
 STATE = """const c = document.getElementById('lab-canvas');
 const w = document.getElementById('lab-weights');
 return c && c.drawn ? {counts: document.getElementById('lab-counts').textContent,
@@ -400,16 +396,16 @@ def test_the_lab_opens_on_the_shipped_curve_with_the_numbers_the_docs_quote(chro
     lab = Lab(InChromium(chromium), docs_url)
     state = lab.state()
     assert state["counts"] == ("4 points, 5 segments; the program itself (a cubic, end points "
-                               "repeated) draws them at L = 20 as 101 vertices."), PINNED
+                               "repeated) draws them at L = 20 as 101 vertices."), oracle.PINNED
     for option, knots, sequence in SHIPPED_PRESETS:
         state = choose_preset(lab, option)
-        assert state["knots"] == knots, f"{option} {PINNED}"
+        assert state["knots"] == knots, f"{option} {oracle.PINNED}"
         check_against_scipy(state, 3, knots, sequence)
     lab.click("lab-add-end")
     state = lab.state()
     assert state["counts"] == ("5 points, 6 segments; the program itself (a cubic, end points "
-                               "repeated) draws them at L = 20 as 121 vertices."), PINNED
-    assert state["knots"] == list(range(-3, 10)), PINNED
+                               "repeated) draws them at L = 20 as 121 vertices."), oracle.PINNED
+    assert state["knots"] == list(range(-3, 10)), oracle.PINNED
 
 
 @pytest.fixture(scope="module")

@@ -38,10 +38,6 @@ VIEW = {"left": min([-12] + [p[0] - 2 for p in oracle.POINTS]),
         "bottom": min([-1.5] + [p[1] - 1.5 for p in oracle.POINTS]),
         "top": max([11.5] + [p[1] + 1.5 for p in oracle.POINTS])}
 SHIFT, TAB = "\ue008", "\ue004"
-# Said when a test that pins the shipped curve fails.
-PINNED = ("(this test pins the shipped control points; after a change to the table in "
-          "curve/control_points.h, pytest -m 'not shipped_curve' runs the tests that hold for "
-          "any table)")
 
 
 @pytest.fixture(params=["chromium", "firefox"])
@@ -130,12 +126,12 @@ def test_numbers_shown_as_a_reader_reads_them(page):
     moved 4 left, at u = 2.49, where x is -0.0009)."""
     text = page.run("return document.getElementById('point-text').textContent;")
     assert text.endswith("the weights add up to 1.000 (each rounded to three places, these four"
-                         " add up to 1.001)."), (text, PINNED)
+                         " add up to 1.001)."), (text, oracle.PINNED)
     focus_point(page, 0)
     page.actions(key_actions(SHIFT + ARROW["left"], SHIFT + ARROW["left"]))
     page.run("const s = document.getElementById('point-u'); s.value = 2.49;"
              "s.dispatchEvent(new Event('input')); return 1;")
-    assert drawn(page)["point"][0] == pytest.approx(-0.00094, abs=1e-5), PINNED
+    assert drawn(page)["point"][0] == pytest.approx(-0.00094, abs=1e-5), oracle.PINNED
     text = page.run("return document.getElementById('point-text').textContent;")
     assert " = (0.00, " in text, text
     shown = page.run("return [...document.querySelectorAll('#live-point [aria-label], #live-point"
@@ -261,7 +257,7 @@ def check_hull_round_the_moved_points(page):
         lost += inside_hull(world, shipped) and not inside
     # Enough pixels seen where the two hulls differ, both ways, for a hull round the wrong
     # points to show.
-    assert gained > 50 and lost > 50, (gained, lost, PINNED)
+    assert gained > 50 and lost > 50, (gained, lost, oracle.PINNED)
 
 
 # The move takes P2 out of the shipped points' hull, and leaves part of it: another table's

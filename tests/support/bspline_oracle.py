@@ -88,6 +88,10 @@ def vertex_count(level):
 
 # The counts the browser tests expect at the levels they reach.
 VERTICES = {level: vertex_count(level) for level in (2, 3, 19, 20, 21)}
+# Said when a browser test that pins the shipped curve fails (the lab's and the playground's).
+PINNED = ("(this test pins the shipped control points; after a change to the table in "
+          "curve/control_points.h, pytest -m 'not shipped_curve' runs the tests that hold for "
+          "any table)")
 
 
 def distance_to_piece(p, a, b):
