@@ -9,7 +9,7 @@ import json
 import os
 
 import pytest
-from browser import Page, wait_until
+from browser import Page, as_phone, wait_until
 
 pytestmark = pytest.mark.axe
 
@@ -39,9 +39,7 @@ def lose_the_context(page):
 
 @pytest.mark.parametrize("state", [
     pytest.param(lambda page: None, id="as it starts"),
-    pytest.param(lambda page: page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}) and
-        page.driver.refresh(), id="on a phone 390 px wide"),
+    pytest.param(lambda page: as_phone(page.driver), id="on a phone 390 px wide"),
     pytest.param(lambda page: page.press(*["-"] * 19), id="at the floor"),
     pytest.param(lose_the_context, id="with the graphics taken away"),
 ])
@@ -59,8 +57,7 @@ def test_the_viewer_page_has_no_violation(chromium, viewer_url, axe_source, stat
 def test_the_docs_page_has_no_violation(chromium, docs_url, axe_source, phone):
     try:
         if phone:
-            chromium.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            as_phone(chromium)
         chromium.get(docs_url)
         wait_until(lambda: chromium.execute_script(
             "return document.getElementById('level-text').textContent !== '';"),

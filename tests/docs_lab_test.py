@@ -20,8 +20,8 @@ import pytest
 from scipy.interpolate import BSpline
 
 import bspline_oracle as oracle
-from browser import (RECORD_ERRORS, InChromium, drag_actions, in_browser, key_actions,
-                     pointer_actions, wait_for_value)
+from browser import (RECORD_ERRORS, InChromium, as_phone, drag_actions, in_browser,
+                     key_actions, pointer_actions, wait_for_value)
 
 pytestmark = pytest.mark.lab
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -292,8 +292,7 @@ def test_a_point_of_the_table_outside_the_default_box_is_drawn_and_kept(launch_c
 @pytest.mark.names
 def test_on_a_phone_every_target_takes_a_finger_and_has_a_name(launch_chromium, docs_url):
     driver = launch_chromium(scale=3)
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    as_phone(driver)
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
     lab = Lab(InChromium(driver), docs_url)
     targets = lab.browser.run(
@@ -420,8 +419,7 @@ def test_axe_finds_no_violation_in_the_lab(chromium, docs_url, axe_source, phone
     """With every part of the lab showing: de Boor's rounds, a repeated knot, the C++ rows."""
     try:
         if phone:
-            chromium.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            as_phone(chromium)
         lab = Lab(InChromium(chromium), docs_url)
         lab.click("lab-all")
         lab.click("lab-cpp")

@@ -20,6 +20,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+from browser import as_phone
+
 pytestmark = pytest.mark.live_figures
 NAMES = [f"P{k}" for k in range(len(oracle.POINTS))]
 # Said when a test that pins the shipped curve fails.
@@ -152,8 +154,7 @@ def test_sliders_answer_a_finger(docs, slider_id, value_at_three_quarters):
 @pytest.mark.phones
 def test_fits_a_phone_390_px_wide_and_leads_back_at_its_end(docs):
     driver = docs.driver
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    as_phone(driver)
     try:
         docs.open()
         # Everything in a live figure, and everything on the page, within the screen's width:

@@ -16,7 +16,8 @@ import time
 import pytest
 
 import bspline_oracle as oracle
-from browser import InChromium, drag_actions, in_browser, key_actions, wait_for_value
+from browser import (InChromium, as_phone, drag_actions, in_browser, key_actions,
+                     wait_for_value)
 
 pytestmark = pytest.mark.live_figures
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
@@ -416,8 +417,7 @@ def test_buffers_fit_the_css_size_times_the_ratio_after_any_series_of_resizes(pa
 def test_labels_of_12_css_px_or_more_on_a_phone(chromium, docs_url):
     """In Chromium, the one engine here that emulates a phone's screen."""
     browser = InChromium(chromium)
-    browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    as_phone(browser.driver)
     try:
         browser.open(docs_url)
         wait_for_value("the figure drawn at 390 px", lambda: browser.run(

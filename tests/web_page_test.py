@@ -24,7 +24,7 @@ import urllib.request
 
 import pytest
 from bspline_oracle import POINTS, VERTICES
-from browser import (CANVAS_FRAME, Page, check_a_held_button_repeats_until_released,
+from browser import (CANVAS_FRAME, Page, as_phone, check_a_held_button_repeats_until_released,
                      check_a_held_button_stops_once_the_pointer_leaves_it,
                      check_a_page_cut_short_says_so, check_the_frames_at_levels_20_21_and_2,
                      check_the_frames_drawn_without_webgl, check_the_keyboard_path,
@@ -460,8 +460,7 @@ def test_phone_screens_with_touch(chromium, viewer_url, width, height):
     try:
         chromium.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                  {"enabled": True, "maxTouchPoints": 5})
-        chromium.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+        as_phone(chromium, width, height)
         chromium.get_log("browser")
         page = Page(chromium, viewer_url)
         check_fits(page, width, height)
@@ -583,8 +582,7 @@ def test_without_webgl_on_a_phone_draws_within_a_pixel_of_the_webgl_frame(launch
     frames = {}
     for flags in ([], ["--disable-webgl"]):
         driver = launch_chromium(flags=flags)
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        as_phone(driver)
         page = Page(driver, viewer_url)
         size = page.script("return [canvas.width, canvas.height];")
         wait_until(lambda: page.script("return canvas.clientWidth;") == size[0],

@@ -164,6 +164,13 @@ def drag_actions(kind, start, end, steps=8):
         for i in range(1, steps + 1)])
 
 
+def as_phone(driver, width=390, height=844):
+    """Makes headless Chromium's screen a phone's: `width` by `height` CSS px at device scale 3,
+    with a mobile viewport, until Emulation.clearDeviceMetricsOverride."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+
+
 def start_chromium(scale=1, flags=(), prefs=None):
     """Headless Chromium at device scale `scale`, with extra command-line `flags` and profile
     `prefs` (JavaScript turned off, say)."""
