@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes pictures of the viewer's frame at levels of detail, on a private Xvfb so that any
 # machine gives the same pictures. The levels are reached as a user would, with real key
-# presses, in one run of the viewer from its start-up level of 20, one key at a time, each
+# presses, in one run of the viewer from its start-up level, one key at a time, each
 # awaited until its frame shows (BSPLINE_FRAME_WAIT seconds at most, 30 by default).
-# Usage: scripts/screenshot.sh [LEVEL [OUTPUT]]   (defaults: 20 and docs/figures/level-LEVEL.png)
+# Usage: scripts/screenshot.sh [LEVEL [OUTPUT]]
+#          (defaults: the start-up level and docs/figures/level-LEVEL.png)
 #        scripts/screenshot.sh --steps DIR LEVEL...
 #          one picture at each LEVEL in turn, as DIR/step-001.png, step-002.png, ...
 # Run by scripts/figures.sh, and by the browser tests for the frames they compare with.
@@ -11,12 +12,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
+# The level the viewer starts at, as the program has it.
+start=$(sed -n 's/^std::uint32_t levelOfDetail = \([0-9]*\);/\1/p' curve/control_points.cpp)
+[ -n "$start" ] || {
+  echo "$0: no start-up level (levelOfDetail) in curve/control_points.cpp" >&2
+  exit 1
+}
 if [ "${1:-}" = --steps ]; then
   dir="${2:?usage: $0 --steps DIR LEVEL...}"
   levels=("${@:3}")
   pattern="$dir/step-%03d.png"
 else
-  levels=("${1:-20}")
+  levels=("${1:-$start}")
   pattern="${2:-docs/figures/level-${levels[0]}.png}"
   dir=$(dirname "$pattern")
 fi
@@ -40,8 +47,8 @@ limit="${BSPLINE_FRAME_WAIT:-30}"
 # shellcheck disable=SC2016 # a script for the bash on the display, given its arguments
 env -u DISPLAY ./scripts/with_display.sh bash -c '
   set -euo pipefail
-  pattern=$1 title=$2 work=$3 limit=$4 width=$5 height=$6
-  shift 6
+  pattern=$1 title=$2 work=$3 limit=$4 width=$5 height=$6 current=$7
+  shift 7
   # GLUT takes -geometry itself: it places the window fully on screen, as a window manager
   # would (the size stays the program'\''s own).
   ./build/viewer/bspline_viewer -geometry +0+0 &
@@ -75,7 +82,7 @@ env -u DISPLAY ./scripts/with_display.sh bash -c '
     [ -f "$frame" ] && mv "$frame" "$last"
   done
   mv "$frame" "$last"
-  current=20 step=0
+  step=0
   for level in "$@"; do
     key=plus change=1
     [ "$level" -lt "$current" ] && key=minus change=-1
@@ -95,7 +102,7 @@ env -u DISPLAY ./scripts/with_display.sh bash -c '
     # shellcheck disable=SC2059
     cp "$last" "$(printf "$pattern" "$step")"
   done
-' bash "$pattern" "$title" "$work" "$limit" "$width" "$height" "${levels[@]}"
+' bash "$pattern" "$title" "$work" "$limit" "$width" "$height" "$start" "${levels[@]}"
 if [ "${1:-}" = --steps ]; then
   echo "wrote ${#levels[@]} pictures into $dir"
 else
