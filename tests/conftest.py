@@ -188,14 +188,15 @@ webkit, launch_webkit = browser_fixtures("webkit", start_webkit)
 @pytest.fixture(scope="session")
 def desktop_frames(tmp_path_factory):
     """A folder with the desktop viewer's frames at the levels the tests compare, level-L.png,
-    taken under Xvfb as a user reaches them."""
+    taken under Xvfb as a user reaches them, in one run of the viewer."""
     frames = tmp_path_factory.mktemp("desktop-frames")
-    for level in (20, 21, 2):
-        taken = subprocess.run([str(REPOSITORY / "scripts/screenshot.sh"), str(level),
-                                str(frames / f"level-{level}.png")],
-                               capture_output=True, text=True, timeout=600)
-        if taken.returncode != 0:
-            pytest.fail(f"the desktop frame at level {level}:\n{taken.stdout}{taken.stderr}")
+    levels = (20, 21, 2)
+    taken = subprocess.run([str(REPOSITORY / "scripts/screenshot.sh"), "--steps", str(frames),
+                            *map(str, levels)], capture_output=True, text=True, timeout=600)
+    if taken.returncode != 0:
+        pytest.fail(f"the desktop frames at levels {levels}:\n{taken.stdout}{taken.stderr}")
+    for step, level in enumerate(levels, 1):
+        (frames / f"step-{step:03d}.png").rename(frames / f"level-{level}.png")
     return frames
 
 
